@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The one list of Debian 12 packages Quillane needs to build, run and test.
+# Installs only what is missing; works as root or through sudo.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
+  libjpeg62-turbo-dev
+  # runtime: media backend, Japanese fonts and dialog translations
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
+  # tests and real-window runs
+  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick
+  # benchmarks
+  libbenchmark-dev libjpeg-turbo-progs
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

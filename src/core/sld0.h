@@ -1,0 +1,56 @@
+// The frame table and the run state shared by every window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One table entry. All four fields hold Shift-JIS (CP932) bytes exactly as read
+// or typed; an empty string means the item is absent.
+struct gfileb {
+  std::string image;    // picture path (header: reserved)
+  std::string comment;  // caption (header: endless flag "-1"/"0")
+  std::string sound;    // sound or movie path (header: main background music)
+  std::string interval; // seconds as decimal text (header: interval for new pictures)
+
+  bool operator==(const gfileb &) const = default;
+};
+
+constexpr int tablesize = 1000; // entry 0 is the header, 1..999 the frames
+constexpr int maxframe = tablesize - 1;
+
+using SlideTable = std::array<gfileb, tablesize>;
+
+// The program's one table; core functions take the table as a parameter.
+extern SlideTable gfile;
+
+// Run state.
+extern std::int32_t bgcolor;  // 0x00BBGGRR
+extern std::string homedir;   // working folder, native name ending in the separator
+extern std::string slidefile; // native name of the current slide file
+extern int editframe;
+extern int dblaction;
+extern int showfrom;
+extern int showto;
+extern int lastframe;
+extern int manualfrom;
+
+// A movie frame: its sound contains ".a" or ".A" anywhere.
+bool isavi(const std::string &sound);
+
+// Every entry gets empty image, comment and sound and the given interval, then
+// the header's endless flag is set to "0".
+void resettable(SlideTable &t, const std::string &interval);
+
+// The occupancy tests; each window decides which frames are in use with its own.
+
+// Last frame a slide file must hold: picture or movie. 0 when none is used.
+int savelastframe(const SlideTable &t);
+// Whether a show can start: some frame has a picture.
+bool hasshowpicture(const SlideTable &t);
+// The editor's last-frame jump: picture, caption or sound. 1 when none.
+int editorlastframe(const SlideTable &t);
+// The shows' last frame: picture or sound. 0 when none.
+int showlastframe(const SlideTable &t);
+// The slide list's last frame: picture, caption or movie. 0 when none.
+int listlastframe(const SlideTable &t);

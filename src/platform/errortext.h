@@ -1,0 +1,8 @@
+// The text of an error message box.
+#pragma once
+
+#include <QString>
+
+#include "apperror.h"
+
+QString errortext(const AppError &error);

@@ -1,0 +1,30 @@
+// Shift-JIS (CP932) text of the table and slide files, against Qt strings and
+// this machine's UTF-8 file names.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+// For showing table text. Bytes that are not valid Shift-JIS show as U+FFFD;
+// the table keeps them as they are, since showing never writes back.
+QString fromcp932(const std::string &bytes);
+
+// For storing typed or chosen text; nothing when CP932 cannot hold it (é,
+// emoji). The JIS forms of a few signs that Linux input methods produce (〜 −
+// ‖ ¢ £ ¬ —) become their Windows equivalents.
+std::optional<std::string> tocp932(const QString &text);
+
+// Bytes the text takes in CP932, for typed-length limits. A character CP932
+// cannot hold counts as two bytes.
+int cp932length(const QString &text);
+
+// The native (UTF-8) file name for a path held in the table.
+std::string nativename(const std::string &cp932path);
+
+// The table form of a native file name; nothing when CP932 cannot hold it.
+std::optional<std::string> cp932name(const std::string &nativepath);
+
+// A native file name as a Qt string, and back.
+QString fromnative(const std::string &nativepath);
+std::string tonative(const QString &path);

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "inifile.h"
+#include "settings.h"
+#include "tempdir.h"
+
+TEST(IniFile, ReadsLikeTheWindowsProfileFunctions) {
+  const IniFile ini("; settings\r\n[SlideFile]\r\n SlideFileName = C:\\shows\\a.sld \r\n"
+                    "[COLOR]\ncolor=255\n[color]\ncolor=1\n");
+  EXPECT_EQ(ini.read("SLIDEFILE", "slidefilename"), "C:\\shows\\a.sld");
+  EXPECT_EQ(ini.read("color", "COLOR"), "255") << "first match counts";
+  EXPECT_EQ(ini.read("SLIDEFILE", "color"), std::nullopt);
+  EXPECT_EQ(ini.read("NONE", "x"), std::nullopt);
+  EXPECT_EQ(IniFile("").read("COLOR", "color"), std::nullopt);
+}
+
+TEST(IniFile, WritingOneKeyKeepsEverythingElse) {
+  IniFile ini("; mine\r\n[Other]\r\nx = \"quoted\"\r\n\r\n[SLIDEFILE]\r\nslidefilename=old\r\n"
+              "keep=1\r\n\r\n[Last]\r\ny=2");
+  ini.write("slidefile", "SlideFileName", "C:\\new path\\b.sld"); // the file's spelling stays
+  ini.write("COLOR", "color", "16777215");
+  ini.write("Other", "z", "3");
+  EXPECT_EQ(ini.bytes(), "; mine\r\n[Other]\r\nx = \"quoted\"\r\nz=3\r\n\r\n[SLIDEFILE]\r\n"
+                         "slidefilename=C:\\new path\\b.sld\r\nkeep=1\r\n\r\n[Last]\r\ny=2\r\n"
+                         "[COLOR]\r\ncolor=16777215\r\n");
+
+  IniFile lf("[A]\na=1\n");
+  lf.write("B", "b", "2");
+  EXPECT_EQ(lf.bytes(), "[A]\na=1\n[B]\nb=2\n") << "new lines follow the file's line ends";
+}
+
+TEST(Settings, DefaultsAndRoundTrip) {
+  TempDir dir;
+  const auto path = dir.file("karvent.ini");
+  const auto nocodec = [](const std::string &) -> std::string { return "converted"; };
+
+  auto s = readsettings(path, nocodec);
+  EXPECT_EQ(s.slidefilename, "");
+  EXPECT_EQ(s.color, 16777215);
+
+  writesettings(path, {"/home/andr\xC3\xA9/show.sld", 255});
+  EXPECT_EQ(readbytes(path),
+            "[SLIDEFILE]\r\nslidefilename=/home/andr\xC3\xA9/show.sld\r\n[COLOR]\r\ncolor=255\r\n");
+  s = readsettings(path, nocodec);
+  EXPECT_EQ(s.slidefilename, "/home/andr\xC3\xA9/show.sld");
+  EXPECT_EQ(s.color, 255);
+}
+
+TEST(Settings, ColourTextAndWindowsFileNames) {
+  TempDir dir;
+  const auto path = dir.file("karvent.ini");
+  const auto tocp = [](const std::string &b) { return "[cp932:" + b + "]"; };
+  const std::pair<const char *, std::int32_t> colours[] = {
+      {"0", 0},       {"65280", 65280}, {"0xFF", 255}, {"white", 16777215},
+      {"", 16777215}, {"12 ", 12}, // the blanks around a value are not part of it
+  };
+  for (auto [text, value] : colours) {
+    writebytes(path, std::string("[COLOR]\r\ncolor=") + text + "\r\n");
+    EXPECT_EQ(readsettings(path, tocp).color, value) << text;
+  }
+  writebytes(path, "[SLIDEFILE]\r\nslidefilename=C:\\\x95\x5C.sld\r\n");
+  EXPECT_EQ(readsettings(path, tocp).slidefilename, "[cp932:C:\\\x95\x5C.sld]");
+}
+
+TEST(Settings, AFileThatCannotBeWrittenNamesItsPath) {
+  TempDir dir;
+  const auto path = dir.path().string(); // a folder
+  try {
+    writesettings(path, {"", 0});
+    FAIL();
+  } catch (const AppError &e) {
+    EXPECT_EQ(e.format(), "%s に書き込めません");
+    EXPECT_EQ(e.arg(), path);
+  }
+  writebytes(dir.file("karvent.ini"), "[A]\r\na=1\r\n");
+  EXPECT_THROW(writesettings(dir.file("karvent.ini"), {"", 0},
+                             [](int, const void *, std::size_t) -> ssize_t {
+                               errno = ENOSPC;
+                               return -1;
+                             }),
+               AppError);
+  EXPECT_EQ(readbytes(dir.file("karvent.ini")), "[A]\r\na=1\r\n");
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "safefile.h"
+#include "sldwrite.h"
+#include "tempdir.h"
+
+namespace {
+// A write that takes `room` bytes and then fails with errnum.
+WriteFn failingafter(std::size_t room, int errnum) {
+  return [room, errnum](int fd, const void *data, std::size_t size) mutable -> ssize_t {
+    if (room == 0) {
+      errno = errnum;
+      return -1;
+    }
+    const auto n = std::min(room, size);
+    room -= n;
+    return ::write(fd, data, n);
+  };
+}
+
+std::vector<std::string> names(const std::filesystem::path &dir) {
+  std::vector<std::string> out;
+  for (const auto &e : std::filesystem::directory_iterator(dir))
+    out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+mode_t modeof(const std::string &path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+SlideTable onepicture() {
+  SlideTable t;
+  resettable(t, "3");
+  t[1].image = "a.jpg";
+  return t;
+}
+} // namespace
+
+TEST(SafeFile, AFailedWriteLeavesTheOldFileAsItWas) {
+  const std::pair<int, const char *> failures[] = {
+      {ENOSPC, "ﾃﾞｨｽｸがいっぱいです"},
+      {EACCES, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
+      {EIO, "I/O ｴﾗｰ (5)"},
+  };
+  for (auto [errnum, message] : failures) {
+    TempDir dir;
+    const auto path = dir.file("show.sld");
+    const std::string old = "old\r\n0\r\n\r\n3\r\nold.jpg\r\n\r\n\r\n3\r\n";
+    writebytes(path, old);
+    try {
+      writesld(onepicture(), path, PathMode::keep, "", failingafter(5, errnum));
+      ADD_FAILURE() << "no error for " << message;
+    } catch (const AppError &e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_EQ(readbytes(path), old);
+    EXPECT_EQ(names(dir.path()), std::vector<std::string>{"show.sld"}) << "temporary file left";
+  }
+}
+
+TEST(SafeFile, ADiskFullPartWayThroughKeepsTheOldFile) {
+  TempDir dir;
+  const auto path = dir.file("x.sld");
+  writebytes(path, "previous");
+  std::vector<int> frames(999, 1);
+  EXPECT_THROW(writeextract(onepicture(), path, frames, failingafter(100, ENOSPC)), AppError);
+  EXPECT_EQ(readbytes(path), "previous");
+  EXPECT_EQ(names(dir.path()).size(), 1u);
+}
+
+TEST(SafeFile, ReplacesTheFileALinkPointsToAndKeepsItsPermissions) {
+  TempDir dir;
+  const auto real = dir.file("real.sld");
+  const auto link = dir.file("link.sld");
+  writebytes(real, "old");
+  ::chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink("real.sld", link);
+
+  savefile(link, "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readbytes(real), "new");
+  EXPECT_EQ(modeof(real), 0640u);
+
+  const mode_t mask = ::umask(022);
+  savefile(dir.file("fresh.sld"), "x");
+  ::umask(mask);
+  EXPECT_EQ(modeof(dir.file("fresh.sld")), 0644u);
+}
+
+// Permission bits do not stop root, so these run as an ordinary user in a
+// child process.
+class AsUser : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::chmod(dir.path().c_str(), 0755);
+    writebytes(file, "old");
+  }
+  static void becomeuser() {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      std::_Exit(3);
+  }
+  TempDir dir;
+  std::string file = dir.file("show.sld");
+};
+
+TEST_F(AsUser, AFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+  ::chmod(file.c_str(), 0666);
+  EXPECT_EXIT(
+      {
+        becomeuser();
+        savefile(file, "new");
+        std::_Exit(readbytes(file) == "new" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AsUser, AReadOnlyFileIsNotReplaced) {
+  ::chmod(dir.path().c_str(), 0777);
+  ::chmod(file.c_str(), 0444);
+  EXPECT_EXIT(
+      {
+        becomeuser();
+        try {
+          savefile(file, "new");
+        } catch (const AppError &e) {
+          std::_Exit(std::string(e.what()) == "ﾌｧｲﾙへのｱｸｾｽが拒否されました" ? 0 : 2);
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(readbytes(file), "old");
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "sld0.h"
+
+TEST(Table, HasAHeaderAnd999Frames) {
+  EXPECT_EQ(gfile.size(), 1000u);
+  EXPECT_EQ(maxframe, 999);
+}
+
+TEST(Table, ResetEmptiesEveryEntryAndSetsTheInterval) {
+  SlideTable t;
+  t[0] = {"h", "-1", "bgm.mid", "9"};
+  t[999] = {"a.jpg", "c", "s.wav", "5"};
+  resettable(t, "3");
+  EXPECT_EQ(t[0], (gfileb{"", "0", "", "3"}));
+  for (int n = 1; n <= maxframe; ++n)
+    ASSERT_EQ(t[n], (gfileb{"", "", "", "3"})) << n;
+}
+
+TEST(Table, AviTestLooksForDotAAnywhereInThatCase) {
+  const std::pair<const char *, bool> cases[] = {
+      {"", false},        {"C:\\sound.arc\\x.wav", true}, {"MOVIE.AVI", true},
+      {"clip.Avi", true}, {"C:\\music\\bgm.WAV", false},  {"my.audio\\x", true},
+      {"a.mid", false},   {"\x95\x5c.a", true},
+  };
+  for (auto [sound, avi] : cases)
+    EXPECT_EQ(isavi(sound), avi) << sound;
+}
+
+// One table that tells the five occupancy tests apart: a picture at 3, a
+// movie without picture at 10, a caption at 20 and a plain sound at 30.
+TEST(Table, OccupancyTestsEachHaveTheirOwnRule) {
+  SlideTable t;
+  resettable(t, "3");
+  t[3].image = "a.jpg";
+  t[10].sound = "m.avi";
+  t[20].comment = "only a caption";
+  t[30].sound = "s.wav";
+
+  EXPECT_EQ(savelastframe(t), 10);
+  EXPECT_TRUE(hasshowpicture(t));
+  EXPECT_EQ(editorlastframe(t), 30);
+  EXPECT_EQ(showlastframe(t), 30);
+  EXPECT_EQ(listlastframe(t), 20);
+
+  t[3].image.clear();
+  EXPECT_FALSE(hasshowpicture(t)) << "movies and sounds alone cannot start a show";
+  EXPECT_EQ(savelastframe(t), 10) << "a movie frame is saved";
+
+  resettable(t, "3");
+  EXPECT_EQ(savelastframe(t), 0);
+  EXPECT_FALSE(hasshowpicture(t));
+  EXPECT_EQ(editorlastframe(t), 1);
+  EXPECT_EQ(showlastframe(t), 0);
+  EXPECT_EQ(listlastframe(t), 0);
+
+  t[999].image = "z.bmp";
+  t[0].image = "header is never a frame";
+  EXPECT_EQ(savelastframe(t), 999);
+  EXPECT_EQ(editorlastframe(t), 999);
+  EXPECT_EQ(showlastframe(t), 999);
+  EXPECT_EQ(listlastframe(t), 999);
+}
