@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,27 @@ TEST(SafeFile, ADiskFullPartWayThroughKeepsTheOldFile) {
   EXPECT_THROW(writeextract(onepicture(), path, frames, failingafter(100, ENOSPC)), AppError);
   EXPECT_EQ(readbytes(path), "previous");
   EXPECT_EQ(names(dir.path()).size(), 1u);
+}
+
+// The real thing where this machine lets us mount a small filesystem.
+TEST(SafeFile, AFullDiskKeepsTheOldFile) {
+  TempDir dir;
+  if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small filesystem here";
+  const auto path = dir.file("show.sld");
+  const std::string old(3000, 'o');
+  writebytes(path, old);
+  SlideTable t = onepicture();
+  t[0].image = std::string(100000, 'h');
+  try {
+    writesld(t, path, PathMode::keep, "");
+    ADD_FAILURE() << "no error";
+  } catch (const AppError &e) {
+    EXPECT_STREQ(e.what(), "ﾃﾞｨｽｸがいっぱいです");
+  }
+  EXPECT_EQ(readbytes(path), old);
+  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"show.sld"});
+  ::umount(dir.path().c_str());
 }
 
 TEST(SafeFile, ReplacesTheFileALinkPointsToAndKeepsItsPermissions) {
