@@ -1,12 +1,18 @@
 #include <QApplication>
 
+#include "appsetup.h"
+#include "forms.h"
 #include "sld1.h"
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillane Ver1.88M"));
+  mapjapanesefonts();
+  loadjapanesetranslations(app);
 
-  TForm1 form1;
-  form1.show();
-  return QApplication::exec();
+  createforms();
+  Form1->show();
+  const int code = QApplication::exec();
+  destroyforms();
+  return code;
 }

@@ -1,6 +1,319 @@
 #include "sld1.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "appsetup.h"
+#include "cp932validator.h"
+#include "guard.h"
+#include "helpicon.h"
+#include "picturebox.h"
+#include "settings.h"
+#include "sjiscodec.h"
+#include "sld0.h"
+#include "spinbutton.h"
+
+namespace {
+QFont formfont(int pixels, const char *family = "ＭＳ Ｐゴシック", bool bold = false) {
+  QFont f(QString::fromUtf8(family));
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+template <typename W> W *place(QWidget *parent, int x, int y, int w, int h) {
+  auto *widget = new W(parent);
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QPushButton *button(QWidget *parent, const char *caption, int x, int y, int w, int h) {
+  auto *b = place<QPushButton>(parent, x, y, w, h);
+  b->setText(QString::fromUtf8(caption));
+  return b;
+}
+
+QLineEdit *edit(QWidget *parent, int x, int y, int w, int h, bool readonly) {
+  auto *e = place<QLineEdit>(parent, x, y, w, h);
+  e->setReadOnly(readonly);
+  return e;
+}
+
+QLabel *label(QWidget *parent, const char *caption, int x, int y) {
+  auto *l = new QLabel(QString::fromUtf8(caption), parent);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+QFrame *panel(QWidget *parent, int x, int y, int w, int h, QColor colour = QColor()) {
+  auto *p = place<QFrame>(parent, x, y, w, h);
+  p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  if (colour.isValid()) {
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, colour);
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+  }
+  return p;
+}
+
+QFrame *shape(QWidget *parent, int x, int y, int w, int h) {
+  auto *s = place<QFrame>(parent, x, y, w, h);
+  s->setFrameStyle(QFrame::Box | QFrame::Plain);
+  s->setLineWidth(1);
+  QPalette pal = s->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  s->setPalette(pal);
+  s->setAutoFillBackground(true);
+  return s;
+}
+
+void hint(QWidget *w, const char *text) {
+  const QString t = QString::fromUtf8(text);
+  w->setToolTip(t);
+  if (w->accessibleName().isEmpty())
+    w->setAccessibleName(t);
+}
+
+// Edit4 carries its hint but never shows it.
+class SwallowHint : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
+};
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Quillane  スライドショーファイル作成　Ver 1.88 M"));
-  setGeometry(2, 2, 803, 607);
+  setFont(formfont(15));
+  // 803×607 outside a classic frame: the designed layout's client area.
+  move(2, 2);
+  resize(795, 573);
+  setMouseTracking(true);
+  createcontrols();
+  connecthandlers();
+  FormCreate();
+}
+
+void TForm1::createcontrols() {
+  // Top bar.
+  Button2 = button(this, "sldファイル読込", 0, 0, 111, 21);
+  Edit3 = edit(this, 110, 0, 151, 23, true);
+  Button11 = button(this, "背景色", 270, 0, 51, 21);
+  CheckBox1 = place<QCheckBox>(this, 330, 0, 121, 21);
+  CheckBox1->setText(QStringLiteral("エンドレス描画"));
+  Button13 = button(this, "BGM削除", 450, 0, 71, 21);
+  Button10 = button(this, "ﾒｲﾝBGM設定", 530, 0, 101, 21);
+  Edit7 = edit(this, 630, 0, 141, 23, true);
+  Image1 = place<PictureBox>(this, 20, 30, 750, 351);
+
+  // The control panel, above the picture so that a whole picture goes under it.
+  Panel1 = panel(this, 0, 390, 791, 181);
+  Panel1->setCursor(Qt::PointingHandCursor);
+  Shape1 = shape(Panel1, 0, 120, 321, 51);
+  Shape2 = shape(Panel1, 330, 120, 321, 51);
+  Label3 = label(Panel1, "画像ﾌｧｲﾙ名", 10, 6);
+  Edit1 = edit(Panel1, 100, 6, 241, 23, true);
+  Label4 = label(Panel1, "コメント→", 280, 36);
+  Edit2 = edit(Panel1, 350, 8, 421, 41, false);
+  Edit2->setFont(formfont(33, "ＭＳ ゴシック", true));
+  Edit2->setValidator(new Cp932Validator(48, Edit2));
+  Label1 = label(Panel1, "コマ番号", 10, 46);
+  Edit5 = edit(Panel1, 10, 73, 61, 26, false);
+  Edit5->setFont(formfont(18));
+  SpinButton1 = place<SpinButton>(Panel1, 70, 60, 19, 41);
+
+  Panel2 = panel(Panel1, 100, 40, 151, 71, QColor(0, 255, 0));
+  Panel2->setAttribute(Qt::WA_NoMousePropagation);
+  Label6 = label(Panel2, "表示間隔", 10, 10);
+  Label2 = label(Panel2, "秒", 100, 10);
+  Edit6 = edit(Panel2, 80, 33, 41, 26, true);
+  Edit6->setFont(formfont(18));
+  SpinButton2 = place<SpinButton>(Panel2, 123, 20, 18, 41);
+  Button17 = button(Panel2, "一括変更", 10, 40, 61, 21);
+
+  Button9 = button(Panel1, "サウンド削除", 260, 70, 91, 31);
+  Button8 = button(Panel1, "サウンド選択→", 360, 70, 111, 31);
+  Edit4 = edit(Panel1, 480, 66, 231, 23, true);
+  Edit4->installEventFilter(new SwallowHint(Edit4));
+
+  Panel3 = panel(Panel1, 730, 60, 61, 61, QColor(255, 255, 0));
+  Panel3->setAttribute(Qt::WA_NoMousePropagation);
+  Button14 = button(Panel3, "一覧", 5, 10, 46, 41);
+  QPalette blue = Button14->palette();
+  blue.setColor(QPalette::ButtonText, Qt::blue);
+  Button14->setPalette(blue);
+
+  Button3 = button(Panel1, "全画", 660, 100, 61, 31);
+  Button1 = button(Panel1, "スライドショー", 10, 130, 101, 31);
+  Button16 = button(Panel1, "１コマ", 120, 130, 41, 31);
+  Button5 = button(Panel1, "新規作成", 170, 130, 71, 31);
+  Button6 = button(Panel1, "保存", 250, 130, 61, 31);
+  Button12 = button(Panel1, "画像一括挿入", 340, 130, 111, 31);
+  Button15 = button(Panel1, "画像一括上書", 460, 130, 101, 31);
+  Button7 = button(Panel1, "画像削除", 570, 130, 71, 31);
+  Button4 = button(Panel1, "おしまい", 660, 140, 61, 31);
+  SpeedButton1 = place<QToolButton>(Panel1, 730, 120, 61, 51);
+  SpeedButton1->setAutoRaise(true);
+  SpeedButton1->setIcon(helpicon());
+  SpeedButton1->setIconSize(QSize(40, 40));
+  SpeedButton1->setAccessibleName(QStringLiteral("ヘルプ"));
+
+  // The buttons are drawn over the two frames.
+  Shape1->lower();
+  Shape2->lower();
+
+  // Dialog components.
+  OpenDialog1.filter = QStringLiteral("スライドファイル(:.sld)|*.sld");
+  OpenDialog2.filter = QStringLiteral("BGM|*.wav;*.mid;*.mp3|AVI|*.avi|ALL|*.*");
+  OpenPictureDialog2.kind = FileDialog::openpictures;
+  OpenPictureDialog2.title = QStringLiteral("一括登録");
+  OpenPictureDialog2.filter =
+      QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
+                     "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
+                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg");
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  Timer1->setSingleShot(true);
+  Timer1->start();
+}
+
+void TForm1::connecthandlers() {
+  const auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
+    connect(sender, signal, this, guarded([this, handler] { (this->*handler)(); }));
+  };
+  on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+  on(SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
+  on(SpinButton1, &SpinButton::upClick, &TForm1::SpinButton1UpClick);
+  on(SpinButton1, &SpinButton::downClick, &TForm1::SpinButton1DownClick);
+  on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+  on(Image1, &PictureBox::doubleClicked, &TForm1::Image1DblClick);
+  on(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
+  on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+  connect(Image1, &PictureBox::mouseMoved, this,
+          guarded([this](QPoint at) { Image1MouseMove(at); }));
+  Edit5->installEventFilter(this);
+  Panel1->installEventFilter(this);
+}
+
+void TForm1::sethints() {
+  hint(Button2, "既存のスライドファイル読込");
+  hint(Edit3, "現在のスライドファイル名");
+  hint(Button11, "スライドショーの背景色指定");
+  hint(CheckBox1, "チェックでエンドレス再生");
+  hint(Button13, "ﾒｲﾝＢＧＭファイル削除");
+  hint(Button10, "全編を通してのＢＧＭ指定");
+  hint(Edit7, "現在のﾒｲﾝＢＧＭファイル名");
+  hint(Edit1, "現在のコマの画像ファイル名");
+  hint(Edit2, "コマと共に表示するキャプション。全角２４文字直接入力");
+  hint(Edit5, "数値を入れてCRでジャンプ。ダブルクリックで最終コマへ");
+  hint(Edit6, "右のボタンで現在のコマの表示間隔設定");
+  hint(Button17, "登録後に一括変更");
+  hint(Button9, "現在のコマのＢＧＭ削除");
+  hint(Button8, "現在のコマのＢＧＭ指定/ＡＶＩ指定");
+  hint(Edit4, "現在のコマのＢＧＭ");
+  hint(Button14, "スライド一覧表示");
+  hint(Button3, "上の画像のｽﾄﾚｯﾁﾄｸﾞﾙ。画像ﾀﾞﾌﾞﾙｸﾘｯｸでｺﾝﾄﾛｰﾙ表示ﾄｸﾞﾙ");
+  hint(Button1, "スライドショー開始");
+  hint(Button16, "手動表示のスライドショー開始");
+  hint(Button5, "スライドショーファイル初期化");
+  hint(Button6, "スライドショーファイル保存");
+  hint(Button12, "現在の位置に画像一括挿入登録");
+  hint(Button15, "現在の位置に画像一括上書登録");
+  hint(Button7, "現在のコマ削除");
+  hint(Button4, "プログラム終了");
+  hint(SpeedButton1, "ヘルプ");
+  // Controls with a caption are spoken by it; the rest by what they show.
+  Image1->setAccessibleName(QStringLiteral("現在のコマの画像"));
+  SpinButton1->setAccessibleName(QStringLiteral("コマ番号"));
+  SpinButton2->setAccessibleName(QStringLiteral("表示間隔"));
+  Panel1->setAccessibleName(QStringLiteral("コントロールパネル"));
+}
+
+void TForm1::FormCreate() {
+  homedir = tonative(QDir::currentPath());
+  if (homedir.empty() || homedir.back() != '/')
+    homedir += '/';
+  const Settings settings = readsettings(
+      homedir + "karvent.ini", [](const std::string &bytes) { return nativename(bytes); });
+  lastfile = settings.slidefilename;
+  bgcolor = settings.color;
+  slidefile = lastfile;
+  resettable(gfile, "3");
+  curframe = 1;
+  Edit3->setText(fromnative(lastfile));
+  editframe = 1;
+  Edit7->clear();
+  dblaction = 0;
+  showfrom = 1;
+  showto = 1;
+  manualfrom = 1;
+  lastframe = 999;
+  paneldrag = false;
+  panelhidden = false;
+  ::sethints(*qApp, 100);
+  sethints();
+  autoload = !lastfile.empty();
+}
+
+bool TForm1::event(QEvent *e) {
+  if (e->type() == QEvent::WindowActivate && !errorboxreturn())
+    guard([this] { FormShow(); });
+  return QWidget::event(e);
+}
+
+void TForm1::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  guard([this] { FormShow(); });
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == Edit5) {
+    if (e->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent *>(e)->key();
+      guard([&] { Edit5KeyDown(key); });
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+      guard([this] { Edit5DblClick(); });
+    }
+  } else if (watched == Panel1) {
+    // The panel's mouse events are its own: they must not reach the window
+    // behind it, whose moves and double-clicks mean something else.
+    const auto at = [e] { return static_cast<QMouseEvent *>(e)->position().toPoint(); };
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      guard([&] { Panel1MouseDown(at()); });
+      return true;
+    case QEvent::MouseMove:
+      guard([&] { Panel1MouseMove(at()); });
+      return true;
+    case QEvent::MouseButtonRelease:
+      guard([this] { Panel1MouseUp(); });
+      return true;
+    default:
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent *) {
+  guard([this] { Image1DblClick(); });
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *e) {
+  const QPoint at = e->position().toPoint();
+  guard([&] { FormMouseMove(at); });
 }

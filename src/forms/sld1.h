@@ -1,11 +1,91 @@
-// The editor, the program's main window.
+// The editor, the program's main window: start-up, the settings file, the
+// current frame's view and navigation.
 #pragma once
 
 #include <QWidget>
+#include <string>
+
+#include "dialogs.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class PictureBox;
+class SpinButton;
 
 class TForm1 : public QWidget {
   Q_OBJECT
 
 public:
   explicit TForm1(QWidget *parent = nullptr);
+
+  // Displays frame n (always curframe) in every field and the picture box.
+  void viewframe(int n);
+  // Loads a slide file (native name) into the table and the window.
+  void readsld(const std::string &path);
+
+  // Top bar.
+  QPushButton *Button2, *Button11, *Button13, *Button10;
+  QLineEdit *Edit3, *Edit7;
+  QCheckBox *CheckBox1;
+  PictureBox *Image1;
+  // Control panel and what it holds.
+  QFrame *Panel1, *Panel2, *Panel3, *Shape1, *Shape2;
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label6;
+  QLineEdit *Edit1, *Edit2, *Edit4, *Edit5, *Edit6;
+  SpinButton *SpinButton1, *SpinButton2;
+  QPushButton *Button1, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *Button9,
+      *Button12, *Button14, *Button15, *Button16, *Button17;
+  QToolButton *SpeedButton1;
+
+  FileDialog OpenDialog1, OpenDialog2, OpenPictureDialog2;
+  ColorDialog ColorDialog1;
+  QTimer *Timer1;
+
+  // Editor state.
+  int curframe = 1;
+  std::string lastfile; // native file name
+  bool autoload = false;
+  bool paneldrag = false;
+  int dragx = 0, dragy = 0;
+  bool panelhidden = false;
+  bool wasautosize = false;
+
+  // Handlers.
+  void FormShow();
+  void Timer1Timer();
+  void Button4Click();
+  void SpeedButton1Click();
+  void SpinButton1UpClick();
+  void SpinButton1DownClick();
+  void Edit5KeyDown(int key);
+  void Edit5DblClick();
+  void Button3Click();
+  void Image1DblClick();
+  void Panel1MouseDown(QPoint at);
+  void Panel1MouseMove(QPoint at);
+  void Panel1MouseUp();
+  void FormMouseMove(QPoint at);
+  void Image1MouseMove(QPoint at);
+  void CheckBox1Click();
+
+protected:
+  bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+  void createcontrols();
+  void connecthandlers();
+  void sethints();
+  void FormCreate();
+  void partmode(QSize size);
+  void wholemode();
 };

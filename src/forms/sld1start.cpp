@@ -1,0 +1,78 @@
+// The editor's start-up load, slide file loading, quitting and help.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "dialogs.h"
+#include "forms.h"
+#include "settings.h"
+#include "shell.h"
+#include "sjiscodec.h"
+#include "sld0.h"
+#include "sld1.h"
+#include "sld4.h"
+#include "sldread.h"
+
+void TForm1::Timer1Timer() {
+  Timer1->stop();
+  if (autoload)
+    readsld(lastfile);
+}
+
+void TForm1::readsld(const std::string &path) {
+  Edit1->clear();
+  Edit2->clear();
+  Edit3->clear();
+  Edit4->clear();
+  Edit3->setText(fromnative(path));
+  const SldLoad load = readsldfile(gfile, path);
+  if (!load.opened) {
+    slidefile = "no file";
+    Edit3->setText(QStringLiteral("no file"));
+  }
+  if (load.error)
+    throw *load.error;
+  curframe = 1;
+  Edit7->setText(fromcp932(gfile[0].sound));
+  // Runs CheckBox1Click only when the state changes; otherwise the header
+  // keeps the flag text the file holds.
+  CheckBox1->setChecked(gfile[0].comment == "-1");
+  viewframe(1);
+  if (load.dropped)
+    dialogs().inform(QStringLiteral("このファイルには999コマを超える記録があります。"
+                                    "999コマ目より後は読み込んでいません。"));
+}
+
+void TForm1::Button4Click() {
+  if (!dialogs().confirm(QStringLiteral("終了します。(ファイルのセーブはしてありますか？)")))
+    return;
+  writesettings(homedir + "karvent.ini", Settings{slidefile, bgcolor});
+  if (Form4)
+    Form4->releaseoffscreen();
+  close();
+}
+
+void TForm1::SpeedButton1Click() {
+  // Windows did not tell karvent.HLP from karvent.hlp; Linux does.
+  const QDir home(fromnative(homedir));
+  const QStringList found =
+      home.entryList({QStringLiteral("karvent.hlp")}, QDir::Files | QDir::Readable);
+  const QString expected = home.filePath(QStringLiteral("karvent.HLP"));
+  if (found.isEmpty()) {
+    dialogs().error(QStringLiteral("ヘルプファイル %1 が見つかりません").arg(expected));
+    return;
+  }
+  const QString path = home.filePath(found.first());
+  if (!shellopen(path))
+    dialogs().error(QStringLiteral("ヘルプファイル %1 を開けるプログラムがありません").arg(path));
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+  // The editor is the main window: closing it ends the program, whatever
+  // other windows are open.
+  event->accept();
+  QApplication::quit();
+}

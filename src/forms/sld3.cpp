@@ -1,0 +1,5 @@
+#include "sld3.h"
+
+TForm3::TForm3(QWidget *parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("slideshow"));
+}

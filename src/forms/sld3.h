@@ -1,0 +1,11 @@
+// The automatic full-screen show.
+#pragma once
+
+#include <QWidget>
+
+class TForm3 : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TForm3(QWidget *parent = nullptr);
+};

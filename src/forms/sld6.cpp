@@ -1,0 +1,5 @@
+#include "sld6.h"
+
+TForm6::TForm6(QWidget *parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("実寸表示"));
+}

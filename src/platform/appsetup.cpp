@@ -1,0 +1,54 @@
+#include "appsetup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QToolTip>
+#include <QTranslator>
+
+namespace {
+class HintStyle : public QProxyStyle {
+public:
+  explicit HintStyle(int delay) : delay_(delay) {}
+  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                QStyleHintReturn *data) const override {
+    if (hint == SH_ToolTip_WakeUpDelay)
+      return delay_;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+private:
+  int delay_;
+};
+} // namespace
+
+void mapjapanesefonts() {
+  const QStringList proportional = {QStringLiteral("IPAPGothic"),
+                                    QStringLiteral("Noto Sans CJK JP")};
+  const QStringList fixed = {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), proportional);
+  QFont::insertSubstitutions(QStringLiteral("MS PGothic"), proportional);
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), fixed);
+  QFont::insertSubstitutions(QStringLiteral("MS Gothic"), fixed);
+}
+
+void loadjapanesetranslations(QApplication &app) {
+  auto *translator = new QTranslator(&app);
+  if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator);
+}
+
+void sethints(QApplication &app, int delayms) {
+  static bool installed = false;
+  if (!installed)
+    app.setStyle(new HintStyle(delayms));
+  installed = true;
+  QPalette hints = QToolTip::palette();
+  hints.setColor(QPalette::ToolTipBase, QColor(0, 255, 255));
+  hints.setColor(QPalette::ToolTipText, Qt::black);
+  QToolTip::setPalette(hints);
+}

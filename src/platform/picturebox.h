@@ -1,0 +1,41 @@
+// A picture control: shows a picture from its top-left corner at its own
+// pixel size (one picture pixel to one screen pixel, also on high-DPI
+// screens), clipped to the control, or stretched to the control. With
+// auto-size on, the control takes the picture's size.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class PictureBox : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit PictureBox(QWidget *parent = nullptr);
+
+  void setpicture(const QImage &picture);
+  const QImage &picture() const { return picture_; }
+  void clear() { setpicture(QImage()); }
+
+  bool autosize() const { return autosize_; }
+  void setautosize(bool on);
+  void setstretch(bool on);
+  bool stretch() const { return stretch_; }
+
+  // The picture's size in the control's own units.
+  QSize naturalsize() const;
+
+signals:
+  void doubleClicked();
+  void mouseMoved(QPoint at);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+  QImage picture_;
+  bool autosize_ = false;
+  bool stretch_ = false;
+};

@@ -1,0 +1,22 @@
+// Loading a picture the way the program's pictures are named: by the
+// extension of the file name, whatever its letter case (IMG_0001.JPG).
+#pragma once
+
+#include <QImage>
+#include <string>
+
+// Loads the picture at nativepath (a UTF-8 Linux file name): bmp and ico
+// through Qt's readers, jpg and jpeg through libjpeg-turbo. The content must
+// match the extension; nothing is guessed from it. An icon shows its image
+// nearest 32×32 in the most colours. Raises AppError:
+//   "拡張子 .%s の画像形式は処理できません" for any other extension (the
+//       argument is the extension as written, empty when there is none),
+//   "ﾌｧｲﾙ %s は開けません" when the file is missing, unreadable or a folder,
+//   "画像ファイル %s を読み込めません（壊れているか形式が違います）" for a damaged file,
+//   "画像 %s は大きすぎて表示できません" when its header declares more than
+//       100 million pixels or a side over 32767, before anything is allocated.
+QImage loadpicture(const std::string &nativepath);
+
+// The same, decoding a JPEG at 1/scaledenom of its size (1, 2, 4 or 8) with
+// libjpeg's DCT scaling; other kinds come at full size.
+QImage loadpicture(const std::string &nativepath, int scaledenom);

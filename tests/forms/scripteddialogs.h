@@ -1,0 +1,55 @@
+// A stand-in for the modal dialogs: answers from queues, records what was asked.
+#pragma once
+
+#include <deque>
+
+#include "dialogs.h"
+
+class ScriptedDialogs : public Dialogs {
+public:
+  ScriptedDialogs() { setdialogs(this); }
+  ~ScriptedDialogs() override { setdialogs(nullptr); }
+
+  // Answers, taken first to last; an empty queue cancels.
+  std::deque<QString> inputs;
+  std::deque<bool> confirms;
+  std::deque<QStringList> files;
+  std::deque<QColor> colours;
+
+  // What was asked.
+  QStringList asked; // "input caption|prompt|default", "confirm text", "files title|filter"
+  QStringList informs;
+  QStringList errors;
+
+  QString inputbox(const QString &caption, const QString &prompt, const QString &deftext) override {
+    asked << "input " + caption + "|" + prompt + "|" + deftext;
+    return take(inputs, deftext);
+  }
+  bool confirm(const QString &text) override {
+    asked << "confirm " + text;
+    return take(confirms, false);
+  }
+  void inform(const QString &text) override { informs << text; }
+  void error(const QString &text) override { errors << text; }
+  std::optional<QStringList> choosefiles(const FileDialog &dialog) override {
+    asked << "files " + dialog.title + "|" + dialog.filter;
+    if (files.empty())
+      return std::nullopt;
+    return take(files, QStringList());
+  }
+  std::optional<QColor> choosecolor(const QColor &) override {
+    asked << "colour";
+    if (colours.empty())
+      return std::nullopt;
+    return take(colours, QColor());
+  }
+
+private:
+  template <typename T> static T take(std::deque<T> &queue, T cancelled) {
+    if (queue.empty())
+      return cancelled;
+    T answer = queue.front();
+    queue.pop_front();
+    return answer;
+  }
+};

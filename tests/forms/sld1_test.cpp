@@ -1,0 +1,345 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+
+#include "editorfixture.h"
+#include "picturebox.h"
+#include "sjiscodec.h"
+#include "spinbutton.h"
+
+namespace {
+QString u(const char *utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+std::string records(int count) {
+  std::string out = "\r\n0\r\n\r\n3\r\n";
+  for (int r = 1; r < count; ++r)
+    out += "a.bmp\r\ncap" + std::to_string(r) + "\r\n\r\n3\r\n";
+  return out;
+}
+} // namespace
+
+TEST_F(EditorTest, StartsWithTheDefaultsWhenThereIsNoSettingsFile) {
+  auto &f = start();
+  EXPECT_EQ(f.windowTitle(), u("Quillane  スライドショーファイル作成　Ver 1.88 M"));
+  EXPECT_EQ(f.pos(), QPoint(2, 2));
+  EXPECT_EQ(homedir, dir.path().string() + "/");
+  EXPECT_EQ(bgcolor, 16777215);
+  EXPECT_EQ(slidefile, "");
+  EXPECT_FALSE(f.autoload);
+  EXPECT_EQ(f.Edit3->text(), "");
+  EXPECT_EQ(gfile[0], (gfileb{"", "0", "", "3"}));
+  EXPECT_EQ(gfile[999].interval, "3");
+  EXPECT_EQ((std::array{editframe, showfrom, showto, manualfrom, lastframe, dblaction}),
+            (std::array{1, 1, 1, 1, 999, 0}));
+
+  f.show();
+  EXPECT_EQ(shown(), mascotcolour) << "frame 1 is empty";
+  EXPECT_EQ(f.Edit5->text(), "1");
+
+  // Hints and what a screen reader speaks.
+  EXPECT_EQ(f.Edit3->toolTip(), u("現在のスライドファイル名"));
+  EXPECT_EQ(f.Edit3->accessibleName(), u("現在のスライドファイル名"));
+  EXPECT_EQ(f.Edit4->toolTip(), u("現在のコマのＢＧＭ"));
+  EXPECT_EQ(f.SpeedButton1->toolTip(), u("ヘルプ"));
+  EXPECT_EQ(f.Edit2->font().pixelSize(), 33);
+  EXPECT_TRUE(f.Edit2->font().bold());
+  EXPECT_TRUE(f.Edit1->isReadOnly() && f.Edit6->isReadOnly() && f.Edit7->isReadOnly());
+  EXPECT_FALSE(f.Edit2->isReadOnly());
+}
+
+TEST_F(EditorTest, ReadsTheSettingsAndLoadsTheLastFileASecondLater) {
+  writebytes(dir.file("show.sld"), "\r\n-1\r\nbgm.mid\r\n5\r\na.bmp\r\n\x8D\xF7\r\n\r\n4\r\n");
+  auto &f = start("[SLIDEFILE]\r\nslidefilename=" + dir.file("show.sld") +
+                  "\r\n[COLOR]\r\ncolor=oops\r\n");
+  EXPECT_EQ(bgcolor, 16777215);
+  EXPECT_TRUE(f.autoload);
+  EXPECT_EQ(f.Edit3->text().toStdString(), dir.file("show.sld"));
+  EXPECT_EQ(gfile[1].image, "") << "nothing is loaded before the timer fires";
+  EXPECT_EQ(f.Timer1->interval(), 1000);
+  EXPECT_TRUE(f.Timer1->isActive());
+
+  f.show();
+  QSignalSpy fired(f.Timer1, &QTimer::timeout);
+  ASSERT_TRUE(fired.wait(3000));
+  EXPECT_FALSE(f.Timer1->isActive());
+  EXPECT_EQ(gfile[1].image, "a.bmp");
+  EXPECT_EQ(f.Edit2->text(), u("桜"));
+  EXPECT_EQ(f.Edit7->text(), "bgm.mid");
+  EXPECT_TRUE(f.CheckBox1->isChecked());
+  EXPECT_EQ(shown(), picturecolour);
+}
+
+TEST_F(EditorTest, AFailedAutoLoadKeepsNoFileAndQuitWritesIt) {
+  auto &f = start("; mine\r\n[SLIDEFILE]\r\nslidefilename=" + dir.file("gone.sld") +
+                  "\r\n[COLOR]\r\ncolor=255\r\n");
+  EXPECT_EQ(bgcolor, 255);
+  f.show();
+  f.Timer1Timer();
+  EXPECT_EQ(slidefile, "no file");
+  EXPECT_EQ(f.Edit3->text(), "no file");
+  EXPECT_EQ(gfile[0], (gfileb{"", "0", "", "1"}));
+
+  dialogs.confirms = {false};
+  f.Button4->click();
+  EXPECT_EQ(dialogs.asked.last(), u("confirm 終了します。(ファイルのセーブはしてありますか？)"));
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(readbytes(dir.file("karvent.ini")).find("no file"), std::string::npos);
+
+  dialogs.confirms = {true};
+  bgcolor = 65280;
+  f.Button4->click();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(readbytes(dir.file("karvent.ini")),
+            "; mine\r\n[SLIDEFILE]\r\nslidefilename=no file\r\n[COLOR]\r\ncolor=65280\r\n");
+}
+
+TEST_F(EditorTest, QuitStopsWhenTheSettingsCannotBeWritten) {
+  auto &f = start();
+  f.show();
+  std::filesystem::create_directory(dir.file("karvent.ini"));
+  dialogs.confirms = {true};
+  f.Button4->click();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0],
+            QString::fromStdString(dir.file("karvent.ini")) + u(" に書き込めません"));
+  EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(EditorTest, ViewFrameShowsThePlaceholdersItMust) {
+  auto &f = start();
+  f.show();
+  gfile[2] = {"a.bmp", "", "clip.avi", "3"};
+  gfile[3] = {"moved/away.bmp", "cap", "", "3"};
+  gfile[4] = {"a.bmp", "", "", "3"};
+  const std::pair<int, QColor> cases[] = {{2, avicolour}, {3, mascotcolour}, {4, picturecolour}};
+  for (auto [n, colour] : cases) {
+    f.curframe = n;
+    f.viewframe(n);
+    EXPECT_EQ(shown(), colour) << n;
+    EXPECT_EQ(editframe, n);
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  f.curframe = 3;
+  f.viewframe(3);
+  EXPECT_EQ(f.Edit1->text(), "moved/away.bmp") << "the path stays as registered";
+}
+
+TEST_F(EditorTest, AMissingMascotIsReportedAfterTheFieldsAreSet) {
+  auto &f = start();
+  f.show();
+  std::filesystem::remove(dir.file("mascot.bmp"));
+  gfile[5] = {"", "five", "", "7"};
+  f.Edit5->setText("5");
+  QTest::keyClick(f.Edit5, Qt::Key_Return);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0],
+            u("ﾌｧｲﾙ ") + QString::fromStdString(dir.file("mascot.bmp")) + u(" は開けません"));
+  EXPECT_EQ(f.Edit2->text(), "five");
+  EXPECT_EQ(f.Edit6->text(), "7");
+  EXPECT_EQ(f.curframe, 5);
+  EXPECT_EQ(editframe, 1) << "editframe keeps its value";
+}
+
+TEST_F(EditorTest, NavigationStaysWithinTheFrames) {
+  auto &f = start();
+  f.show();
+  f.SpinButton1->downbutton()->click();
+  EXPECT_EQ(f.curframe, 1);
+
+  const std::pair<const char *, int> jumps[] = {
+      {"999", 999}, {"1000", 999}, {"0", 999}, {" 42", 42}};
+  for (auto [text, frame] : jumps) {
+    f.Edit5->setText(text);
+    QTest::keyClick(f.Edit5, Qt::Key_Enter);
+    EXPECT_EQ(f.curframe, frame) << text;
+    EXPECT_EQ(f.Edit5->text().toInt(), frame) << text;
+  }
+  f.curframe = 999;
+  f.SpinButton1->upbutton()->click();
+  EXPECT_EQ(f.curframe, 999);
+  EXPECT_EQ(editframe, 999);
+
+  f.Edit5->setText("abc");
+  QTest::keyClick(f.Edit5, Qt::Key_Return);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0], u("'abc' は整数ではありません"));
+  EXPECT_EQ(f.Edit5->text(), "abc");
+  EXPECT_EQ(f.curframe, 999);
+
+  QTest::keyClick(f.Edit5, Qt::Key_A);
+  EXPECT_EQ(f.curframe, 999) << "typing alone never moves";
+}
+
+TEST_F(EditorTest, DoubleClickOnTheNumberGoesToTheLastFrame) {
+  auto &f = start();
+  f.show();
+  f.curframe = 7;
+  QTest::mouseDClick(f.Edit5, Qt::LeftButton);
+  EXPECT_EQ(f.curframe, 1);
+  gfile[40].comment = "only a caption";
+  QTest::mouseDClick(f.Edit5, Qt::LeftButton);
+  EXPECT_EQ(f.curframe, 40);
+  EXPECT_EQ(f.Edit5->text(), "40");
+}
+
+TEST_F(EditorTest, WholePictureToggleAndPanelHiding) {
+  auto &f = start();
+  f.show();
+  EXPECT_EQ(f.Image1->size(), QSize(750, 351));
+  f.Button3->click();
+  EXPECT_TRUE(f.Image1->autosize());
+  EXPECT_EQ(f.Button3->text(), u("部分"));
+  f.Button3->click();
+  EXPECT_FALSE(f.Image1->autosize());
+  EXPECT_EQ(f.Image1->size(), QSize(600, 281)) << "not the design size";
+  EXPECT_EQ(f.Button3->text(), u("全画"));
+
+  // From part mode: hide shows the whole picture, the next returns to part mode.
+  QTest::mouseDClick(f.Image1, Qt::LeftButton);
+  EXPECT_TRUE(f.Panel1->isHidden());
+  EXPECT_TRUE(f.Image1->autosize());
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QTest::mouseDClick(&f, Qt::LeftButton, {}, QPoint(790, 200));
+  EXPECT_FALSE(f.Panel1->isHidden());
+  EXPECT_FALSE(f.Image1->autosize());
+  EXPECT_EQ(f.Image1->size(), QSize(600, 281));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // From whole-picture mode the picture stays whole.
+  f.Button3->click();
+  f.Image1DblClick();
+  f.Image1DblClick();
+  EXPECT_TRUE(f.Image1->autosize());
+  EXPECT_EQ(f.Button3->text(), u("部分"));
+}
+
+TEST_F(EditorTest, DraggingThePanel) {
+  auto &f = start();
+  f.show();
+  QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(f.paneldrag);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
+  f.Panel1MouseMove(QPoint(30, 25));
+  EXPECT_EQ(f.Panel1->pos(), QPoint(20, 405)) << "the grabbed point follows the mouse";
+  f.FormMouseMove(QPoint(100, 50));
+  EXPECT_EQ(f.Panel1->pos(), QPoint(102, 52));
+  f.Image1MouseMove(QPoint(5, 5));
+  EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
+  QTest::mouseRelease(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(f.paneldrag);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  f.FormMouseMove(QPoint(300, 300));
+  EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37)) << "no drag, no move";
+}
+
+TEST_F(EditorTest, ReadSldAppliesTheHeaderToTheWindow) {
+  auto &f = start();
+  f.show();
+  const auto path = dir.file("x.sld");
+  writebytes(path, "\r\n-1\r\nmain.mp3\r\n3\r\na.bmp\r\n\r\n\r\n3\r\n");
+  f.readsld(path);
+  EXPECT_TRUE(f.CheckBox1->isChecked());
+  EXPECT_EQ(gfile[0].comment, "-1");
+  EXPECT_EQ(f.Edit7->text(), "main.mp3");
+
+  // The box changes: its handler stores "0" over the file's empty flag.
+  writebytes(path, "\r\n\r\n\r\n3\r\n");
+  f.readsld(path);
+  EXPECT_FALSE(f.CheckBox1->isChecked());
+  EXPECT_EQ(gfile[0].comment, "0");
+  // The box does not change: the header keeps the file's text.
+  f.readsld(path);
+  EXPECT_EQ(gfile[0].comment, "");
+  EXPECT_EQ(f.curframe, 1);
+  EXPECT_TRUE(dialogs.informs.isEmpty());
+}
+
+TEST_F(EditorTest, ALongFileLoadsTheFirst999FramesAndSaysSo) {
+  auto &f = start();
+  f.show();
+  writebytes(dir.file("long.sld"), records(1005));
+  f.curframe = 9;
+  f.readsld(dir.file("long.sld"));
+  EXPECT_EQ(dialogs.informs.size(), 1);
+  EXPECT_EQ(gfile[999].comment, "cap999");
+  EXPECT_EQ(f.Edit5->text(), "1") << "the load went on to show frame 1";
+  EXPECT_EQ(f.Edit2->text(), "cap1");
+}
+
+TEST_F(EditorTest, CaptionsAreLimitedTo48TypedBytes) {
+  auto &f = start();
+  f.show();
+  f.Edit2->setFocus();
+  QTest::keyClicks(f.Edit2, QString(60, QLatin1Char('x')));
+  EXPECT_EQ(f.Edit2->text().size(), 48);
+
+  const QValidator *limit = f.Edit2->validator();
+  int pos = 0;
+  QString full(24, QChar(0x3042)), over(25, QChar(0x3042)), accented = u("café");
+  EXPECT_EQ(limit->validate(full, pos), QValidator::Acceptable);
+  EXPECT_EQ(limit->validate(over, pos), QValidator::Invalid);
+  EXPECT_EQ(limit->validate(accented, pos), QValidator::Invalid);
+
+  const std::string longcaption(100, 'y');
+  gfile[1].comment = longcaption;
+  f.viewframe(1);
+  EXPECT_EQ(f.Edit2->text().size(), 100) << "text from a file is not limited";
+  EXPECT_EQ(gfile[1].comment, longcaption);
+}
+
+TEST_F(EditorTest, ActivationShowsEditframeButNotAfterAnErrorBox) {
+  auto &f = start();
+  f.show();
+  QEvent activate(QEvent::WindowActivate);
+  editframe = 5; // as the slide list leaves it
+  gfile[5].comment = "five";
+  QApplication::sendEvent(&f, &activate);
+  EXPECT_EQ(f.curframe, 5);
+  EXPECT_EQ(f.Edit2->text(), "five");
+
+  f.Edit5->setText("x");
+  QTest::keyClick(f.Edit5, Qt::Key_Return);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  QApplication::sendEvent(&f, &activate); // the error box closing
+  EXPECT_EQ(f.Edit5->text(), "x");
+  QApplication::sendEvent(&f, &activate); // the user coming back
+  EXPECT_EQ(f.Edit5->text(), "5");
+}
+
+class HelpHandler : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> opened;
+public slots:
+  void open(const QUrl &url) { opened << url; }
+};
+
+TEST_F(EditorTest, HelpOpensTheHelpFileWhateverItsLetterCase) {
+  auto &f = start();
+  f.show();
+  HelpHandler handler;
+  QDesktopServices::setUrlHandler("file", &handler, "open");
+  f.SpeedButton1->click();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.file("karvent.HLP"))));
+  EXPECT_TRUE(handler.opened.isEmpty());
+
+  writebytes(dir.file("Karvent.hlp"), "help");
+  f.SpeedButton1->click();
+  QDesktopServices::unsetUrlHandler("file");
+  ASSERT_EQ(handler.opened.size(), 1);
+  EXPECT_EQ(handler.opened[0].toLocalFile().toStdString(), dir.file("Karvent.hlp"));
+  EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+#include "sld1_test.moc"
