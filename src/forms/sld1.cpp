@@ -202,6 +202,28 @@ void TForm1::connecthandlers() {
   on(Image1, &PictureBox::doubleClicked, &TForm1::Image1DblClick);
   on(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
   on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+  on(SpinButton2, &SpinButton::upClick, &TForm1::SpinButton2UpClick);
+  on(SpinButton2, &SpinButton::downClick, &TForm1::SpinButton2DownClick);
+  on(Button17, &QPushButton::clicked, &TForm1::Button17Click);
+  on(Button8, &QPushButton::clicked, &TForm1::Button8Click);
+  on(Button9, &QPushButton::clicked, &TForm1::Button9Click);
+  on(Button10, &QPushButton::clicked, &TForm1::Button10Click);
+  on(Button13, &QPushButton::clicked, &TForm1::Button13Click);
+  on(Button11, &QPushButton::clicked, &TForm1::Button11Click);
+  on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
+  on(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+  on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+  on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+  on(Button14, &QPushButton::clicked, &TForm1::Button14Click);
+  on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+  on(Button16, &QPushButton::clicked, &TForm1::Button16Click);
+  on(Button12, &QPushButton::clicked, &TForm1::Button12Click);
+  on(Button15, &QPushButton::clicked, &TForm1::Button15Click);
+  // Only what the user types is stored: a display never rewrites table bytes.
+  connect(Edit2, &QLineEdit::textEdited, this,
+          guarded([this](const QString &t) { Edit2Change(t); }));
+  connect(Edit4, &QLineEdit::textEdited, this,
+          guarded([this](const QString &t) { Edit4Change(t); }));
   connect(Image1, &PictureBox::mouseMoved, this,
           guarded([this](QPoint at) { Image1MouseMove(at); }));
   Edit5->installEventFilter(this);

@@ -72,6 +72,27 @@ public:
   void FormMouseMove(QPoint at);
   void Image1MouseMove(QPoint at);
   void CheckBox1Click();
+  // Editing commands.
+  void Edit2Change(const QString &text);
+  void Edit4Change(const QString &text);
+  void SpinButton2UpClick();
+  void SpinButton2DownClick();
+  void Button17Click();
+  void Button8Click();
+  void Button9Click();
+  void Button10Click();
+  void Button13Click();
+  void Button11Click();
+  void Button7Click();
+  void Button5Click();
+  void Button2Click();
+  void Button6Click();
+  void Button14Click();
+  void Button1Click();
+  void Button16Click();
+  // Batch registration.
+  void Button12Click();
+  void Button15Click();
 
 protected:
   bool event(QEvent *event) override;
@@ -87,5 +108,6 @@ private:
   void sethints();
   void FormCreate();
   void partmode(QSize size);
+  void setinterval(int n);
   void wholemode();
 };

@@ -69,6 +69,8 @@ public:
     // Qt's own dialog everywhere: the same look for every file dialog, and a
     // preview can be added to it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The names stay as written; Qt reads the patterns we add after them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(qtfilters(d.filter));
     dialog.setDirectory(d.lastfolder.isEmpty() ? QDir::currentPath() : d.lastfolder);
     if (!d.lastname.isEmpty())

@@ -65,12 +65,13 @@ QString fromcp932(const std::string &bytes) {
   return out;
 }
 
-std::optional<std::string> tocp932(const QString &text) {
+namespace {
+std::optional<std::string> encode(const QString &text, bool jisforms) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
   QStringEncoder encoder(codepage);
   for (QChar qc : text) {
-    const char16_t c = tocp932form(qc.unicode());
+    const char16_t c = jisforms ? tocp932form(qc.unicode()) : qc.unicode();
     if (c < 0x80) {
       out += static_cast<char>(c);
       continue;
@@ -81,6 +82,28 @@ std::optional<std::string> tocp932(const QString &text) {
     if (encoder.hasError() || b.isEmpty())
       return std::nullopt;
     out.append(b.constData(), static_cast<std::size_t>(b.size()));
+  }
+  return out;
+}
+} // namespace
+
+std::optional<std::string> tocp932(const QString &text) {
+  return encode(text, true);
+}
+
+std::optional<std::string> cp932path(const QString &path) {
+  return encode(path, false);
+}
+
+std::string tocp932replacing(const QString &text) {
+  if (auto whole = tocp932(text))
+    return *whole;
+  std::string out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+    const auto one = tocp932(text.mid(i, pair ? 2 : 1));
+    out += one ? *one : std::string("?");
+    i += pair ? 1 : 0;
   }
   return out;
 }
@@ -104,7 +127,7 @@ std::string nativename(const std::string &cp932path) {
 }
 
 std::optional<std::string> cp932name(const std::string &nativepath) {
-  return tocp932(fromnative(nativepath));
+  return cp932path(fromnative(nativepath));
 }
 
 QString fromnative(const std::string &nativepath) {

@@ -15,6 +15,11 @@ QString fromcp932(const std::string &bytes);
 // ‖ ¢ £ ¬ —) become their Windows equivalents.
 std::optional<std::string> tocp932(const QString &text);
 
+// As tocp932, with "?" for each character CP932 cannot hold: only for text
+// whose other characters must be kept, such as a shown caption that held
+// bytes which were not Shift-JIS and is now being edited.
+std::string tocp932replacing(const QString &text);
+
 // Bytes the text takes in CP932, for typed-length limits. A character CP932
 // cannot hold counts as two bytes.
 int cp932length(const QString &text);
@@ -22,8 +27,11 @@ int cp932length(const QString &text);
 // The native (UTF-8) file name for a path held in the table.
 std::string nativename(const std::string &cp932path);
 
-// The table form of a native file name; nothing when CP932 cannot hold it.
+// The table form of a file name; nothing when CP932 cannot hold it. Unlike
+// typed text, no character is swapped for a look-alike: the name must lead
+// back to the same file.
 std::optional<std::string> cp932name(const std::string &nativepath);
+std::optional<std::string> cp932path(const QString &path);
 
 // A native file name as a Qt string, and back.
 QString fromnative(const std::string &nativepath);

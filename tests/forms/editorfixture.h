@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../core/tempdir.h"
+#include "guard.h"
 #include "picturebox.h"
 #include "scripteddialogs.h"
 #include "sld0.h"
@@ -29,6 +30,7 @@ protected:
     solidbmp(dir.file("mascot.bmp"), mascotcolour);
     solidbmp(dir.file("avi.bmp"), avicolour);
     solidbmp(dir.file("a.bmp"), picturecolour);
+    errorboxreturn(); // forget an error box an earlier test showed
   }
   void TearDown() override {
     form.reset();

@@ -37,8 +37,8 @@ public:
       return std::nullopt;
     return take(files, QStringList());
   }
-  std::optional<QColor> choosecolor(const QColor &) override {
-    asked << "colour";
+  std::optional<QColor> choosecolor(const QColor &initial) override {
+    asked << "colour " + initial.name();
     if (colours.empty())
       return std::nullopt;
     return take(colours, QColor());

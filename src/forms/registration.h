@@ -1,0 +1,16 @@
+// Pictures chosen for a batch registration, in the table's form.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The chosen paths as table text, in the dialog's order. A path a slide file
+// cannot hold (a character CP932 has no code for) is left out, and the user
+// is told which.
+std::vector<std::string> registrablepaths(const QStringList &chosen);
+
+// A single chosen file (a sound, the main music) as table text; nothing, with
+// a message naming it, when a slide file cannot hold its path.
+std::optional<std::string> registrablepath(const QString &chosen);

@@ -1,0 +1,199 @@
+// The editor's commands: caption, interval, sounds, colour, endless play,
+// deleting a frame, a new table, loading a file, and opening the other windows.
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "dialogs.h"
+#include "forms.h"
+#include "picturebox.h"
+#include "pictureload.h"
+#include "registration.h"
+#include "showwindow.h"
+#include "sjiscodec.h"
+#include "sld0.h"
+#include "sld1.h"
+#include "sld2.h"
+#include "sld4.h"
+#include "sld7.h"
+#include "strtoint.h"
+#include "tableops.h"
+
+namespace {
+const QString intervalprompt = QStringLiteral("表示間隔秒数を１秒以上で入力して下さい");
+
+gfileb &current(int curframe) {
+  return gfile[static_cast<std::size_t>(curframe)];
+}
+} // namespace
+
+void TForm1::Edit2Change(const QString &text) {
+  // Typing can only add what CP932 holds; a "?" stands for a shown
+  // character that had no code in the first place.
+  current(curframe).comment = tocp932replacing(text);
+}
+
+// Edit4 is read-only: its text changes only with the sound commands, which
+// store the same path themselves.
+void TForm1::Edit4Change(const QString &text) {
+  current(curframe).sound = tocp932replacing(text);
+}
+
+void TForm1::setinterval(int n) {
+  const std::string text = std::to_string(n);
+  Edit6->setText(QString::fromStdString(text));
+  current(curframe).interval = text;
+}
+
+void TForm1::SpinButton2UpClick() {
+  setinterval(std::min(strtoint(current(curframe).interval, ArgText::cp932) + 1, 1000));
+}
+
+void TForm1::SpinButton2DownClick() {
+  setinterval(std::max(strtoint(current(curframe).interval, ArgText::cp932) - 1, 1));
+}
+
+void TForm1::Button17Click() {
+  const QString answer =
+      dialogs().inputbox(QStringLiteral("表示間隔一括変更"), intervalprompt, QStringLiteral("3"));
+  const auto n = parseint(answer.toStdString());
+  if (!n || *n < 1)
+    return;
+  const std::string text = std::to_string(*n);
+  for (auto &entry : gfile)
+    entry.interval = text;
+  Edit6->setText(QString::fromStdString(text));
+}
+
+void TForm1::Button8Click() {
+  const auto chosen = runopen(OpenDialog2);
+  if (!chosen)
+    return;
+  const auto path = registrablepath(*chosen);
+  if (!path)
+    return;
+  current(curframe).sound = *path;
+  Edit4->setText(*chosen);
+  viewframe(curframe);
+}
+
+void TForm1::Button9Click() {
+  current(curframe).sound.clear();
+  Edit4->clear();
+  viewframe(curframe);
+}
+
+void TForm1::Button10Click() {
+  const auto chosen = runopen(OpenDialog2);
+  if (!chosen)
+    return;
+  const auto path = registrablepath(*chosen);
+  if (!path)
+    return;
+  gfile[0].sound = *path;
+  Edit7->setText(*chosen);
+}
+
+void TForm1::Button13Click() {
+  if (!dialogs().confirm(QStringLiteral("メインＢＧＭを削除しますか")))
+    return;
+  gfile[0].sound.clear();
+  Edit7->clear();
+}
+
+void TForm1::Button11Click() {
+  if (!ColorDialog1.execute())
+    return;
+  const QColor c = ColorDialog1.color;
+  bgcolor = (c.blue() << 16) | (c.green() << 8) | c.red();
+}
+
+void TForm1::Button7Click() {
+  deleteframe(gfile, curframe);
+  // Shown directly: a movie frame gets no avi.bmp here, and Edit3 and
+  // editframe stay as they are.
+  const gfileb &frame = current(curframe);
+  Image1->setpicture(
+      loadpicture(frame.image.empty() ? homedir + "mascot.bmp" : nativename(frame.image)));
+  Edit1->setText(fromcp932(frame.image));
+  Edit2->setText(fromcp932(frame.comment));
+  Edit4->setText(fromcp932(frame.sound));
+  Edit5->setText(QString::number(curframe));
+  Edit6->setText(fromcp932(frame.interval));
+}
+
+void TForm1::Button5Click() {
+  const QString answer = dialogs().inputbox(QStringLiteral("スライドファイルを初期化します"),
+                                            intervalprompt, QStringLiteral("3"));
+  const int n = strtoint(answer.toStdString(), ArgText::utf8);
+  if (n < 1) {
+    dialogs().inform(QStringLiteral("初期化をしません"));
+    return;
+  }
+  lastfile.clear();
+  resettable(gfile, std::to_string(n));
+  curframe = 1;
+  viewframe(1);
+  Edit1->clear();
+  Edit2->clear();
+  Edit3->clear();
+  Edit4->clear();
+  Edit7->clear();
+  CheckBox1->setChecked(false);
+  dialogs().inform(QStringLiteral("初期化しました。続いて画像を登録します。"));
+  Button15Click();
+}
+
+void TForm1::Button2Click() {
+  const auto chosen = runopen(OpenDialog1);
+  if (!chosen)
+    return;
+  lastfile = tonative(*chosen);
+  readsld(lastfile);
+  slidefile = lastfile;
+  Edit3->setText(*chosen);
+  Edit3->setCursorPosition(0);
+  showfrom = 1;
+  showto = 1;
+  manualfrom = 1;
+}
+
+void TForm1::Button6Click() {
+  showwindow(Form7);
+}
+
+void TForm1::Button14Click() {
+  showwindow(Form2);
+}
+
+void TForm1::Button1Click() {
+  if (!hasshowpicture(gfile))
+    return;
+  // The show range dialog, made anew for each show, starts the show.
+}
+
+void TForm1::Button16Click() {
+  if (hasshowpicture(gfile))
+    showwindow(Form4);
+}
+
+void TForm1::Button15Click() {
+  const auto chosen = runopenpictures(OpenPictureDialog2);
+  if (!chosen)
+    return;
+  const auto paths = registrablepaths(*chosen);
+  if (paths.empty())
+    return;
+  curframe = overwriteframes(gfile, curframe, paths);
+  viewframe(curframe);
+}
+
+void TForm1::Button12Click() {
+  const auto chosen = runopenpictures(OpenPictureDialog2);
+  if (!chosen)
+    return;
+  const auto paths = registrablepaths(*chosen);
+  if (paths.empty())
+    return;
+  curframe = insertframes(gfile, curframe, paths);
+  viewframe(curframe);
+}
