@@ -3,3 +3,5 @@
 TForm6::TForm6(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("実寸表示"));
 }
+
+void TForm6::showpicture(const std::string &) { show(); }
