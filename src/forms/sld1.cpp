@@ -14,6 +14,7 @@
 
 #include "appsetup.h"
 #include "cp932validator.h"
+#include "formstyle.h"
 #include "guard.h"
 #include "helpicon.h"
 #include "picturebox.h"
@@ -23,13 +24,6 @@
 #include "spinbutton.h"
 
 namespace {
-QFont formfont(int pixels, const char *family = "ＭＳ Ｐゴシック", bool bold = false) {
-  QFont f(QString::fromUtf8(family));
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
-
 template <typename W> W *place(QWidget *parent, int x, int y, int w, int h) {
   auto *widget = new W(parent);
   widget->setGeometry(x, y, w, h);
@@ -127,7 +121,7 @@ void TForm1::createcontrols() {
   Edit1 = edit(Panel1, 100, 6, 241, 23, true);
   Label4 = label(Panel1, "コメント→", 280, 36);
   Edit2 = edit(Panel1, 350, 8, 421, 41, false);
-  Edit2->setFont(formfont(33, "ＭＳ ゴシック", true));
+  Edit2->setFont(formfont(33, gothic, true));
   Edit2->setValidator(new Cp932Validator(48, Edit2));
   Label1 = label(Panel1, "コマ番号", 10, 46);
   Edit5 = edit(Panel1, 10, 73, 61, 26, false);

@@ -14,6 +14,7 @@
 #include "sld1.h"
 #include "sld2.h"
 #include "sld4.h"
+#include "sld5.h"
 #include "sld7.h"
 #include "strtoint.h"
 #include "tableops.h"
@@ -166,9 +167,9 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::Button1Click() {
-  if (!hasshowpicture(gfile))
-    return;
-  // The show range dialog, made anew for each show, starts the show.
+  // The range dialog is made anew for each show; it starts the show.
+  if (hasshowpicture(gfile))
+    showwindow(new TForm5);
 }
 
 void TForm1::Button16Click() {

@@ -1,11 +1,66 @@
 // The automatic full-screen show.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <random>
 
-class TForm3 : public QWidget {
+#include "autoshow.h"
+#include "reveal.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class MediaPlayer;
+
+class TForm3 : public QWidget, public ShowView {
   Q_OBJECT
 
 public:
   explicit TForm3(QWidget *parent = nullptr);
+  ~TForm3() override;
+
+  QFrame *Panel1;
+  QPushButton *Button1;
+  QLineEdit *Edit1;
+  QTimer *Timer1, *Timer2;
+  MediaPlayer *MediaPlayer1;
+
+  int topoffset = 32;
+  AutoShow clock; // the frame clock and sound upkeep
+
+  void FormShow();
+  void Button1Click();
+  void Timer1Timer();
+  void Timer2Timer();
+  void FormDblClick();
+  void Edit1DblClick();
+
+  // ShowView
+  void drawframe(int n) override;
+  void clearframe() override;
+  void setcaption(const std::string &comment) override;
+  void hideshow() override;
+
+  // What is on the screen, in device pixels.
+  const QImage &screen() const { return backing_; }
+  const Reveal &reveal() const { return reveal_; }
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void FormCreate();
+  void fillscreen();
+
+  QImage offscreen_; // the picture being revealed, over the background
+  QImage backing_;   // the window's contents
+  Reveal reveal_;
+  std::vector<Tile> tiles_;
+  std::mt19937 random_;
 };

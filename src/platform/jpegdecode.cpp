@@ -71,7 +71,8 @@ void cmyktorgb(uchar *row, JDIMENSION width, bool inverted) {
 
 // No object with a destructor may be alive here while libjpeg runs: a
 // longjmp out of it lands in this function and would skip that destructor.
-Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath) {
+Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize limit,
+               QSize &natural) {
   jpeg_decompress_struct &cinfo = d.cinfo;
   if (setjmp(d.error.jump))
     return Outcome::damaged;
@@ -82,6 +83,7 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath) {
   // The declared size, even for a scaled decode: a picture too large to show
   // gets no thumbnail either.
   checkpicturesize(cinfo.image_width, cinfo.image_height, nativepath);
+  natural = QSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
 
   cinfo.scale_num = 1;
   cinfo.scale_denom = static_cast<unsigned>(scaledenom);
@@ -102,35 +104,47 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath) {
     break;
   }
   jpeg_calc_output_dimensions(&cinfo);
+  const bool region = limit.isValid();
+  if (region) {
+    // libjpeg widens the crop to whole blocks; what it decodes it returns.
+    jpeg_start_decompress(&cinfo);
+    JDIMENSION x = 0, width = std::min<JDIMENSION>(cinfo.output_width,
+                                                   static_cast<JDIMENSION>(limit.width()));
+    jpeg_crop_scanline(&cinfo, &x, &width);
+  }
+  const JDIMENSION height =
+      region ? std::min<JDIMENSION>(cinfo.output_height, static_cast<JDIMENSION>(limit.height()))
+             : cinfo.output_height;
 
   // Allocated before jpeg_start_decompress, which reads a whole progressive
   // file: no point in decoding what there is no memory to hold.
   const auto format =
       cinfo.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-  d.image =
-      QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), format);
+  d.image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(height), format);
   if (d.image.isNull()) // out of memory
     return Outcome::toolarge;
-  d.rows.resize(cinfo.output_height);
-  for (JDIMENSION y = 0; y < cinfo.output_height; ++y)
+  d.rows.resize(height);
+  for (JDIMENSION y = 0; y < height; ++y)
     d.rows[y] = d.image.scanLine(static_cast<int>(y));
 
-  jpeg_start_decompress(&cinfo);
+  if (!region)
+    jpeg_start_decompress(&cinfo);
   const bool inverted = cinfo.saw_Adobe_marker;
-  while (cinfo.output_scanline < cinfo.output_height) {
+  while (cinfo.output_scanline < height) {
     const JDIMENSION first = cinfo.output_scanline;
-    const JDIMENSION got =
-        jpeg_read_scanlines(&cinfo, d.rows.data() + first, cinfo.output_height - first);
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, d.rows.data() + first, height - first);
     if (cmyk)
       for (JDIMENSION y = first; y < first + got; ++y)
         cmyktorgb(d.rows[y], cinfo.output_width, inverted);
   }
-  // No jpeg_finish_decompress: what follows the last row is nothing we show.
+  // No jpeg_finish_decompress: what follows the last row is nothing we show,
+  // and the rows below the region are never decoded.
   return Outcome::decoded;
 }
 } // namespace
 
-QImage decodejpeg(const std::string &nativepath, int scaledenom) {
+namespace {
+QImage decodefile(const std::string &nativepath, int scaledenom, QSize limit, QSize &natural) {
   Decoder d;
   const int fd = openpicture(nativepath);
   d.file = ::fdopen(fd, "rb");
@@ -138,7 +152,7 @@ QImage decodejpeg(const std::string &nativepath, int scaledenom) {
     ::close(fd);
     throw cannotopen(nativepath, ArgText::utf8);
   }
-  switch (decode(d, std::clamp(scaledenom, 1, 8), nativepath)) {
+  switch (decode(d, std::clamp(scaledenom, 1, 8), nativepath, limit, natural)) {
   case Outcome::decoded:
     break;
   case Outcome::damaged:
@@ -147,4 +161,14 @@ QImage decodejpeg(const std::string &nativepath, int scaledenom) {
     throw picturetoolarge(nativepath);
   }
   return std::move(d.image);
+}
+} // namespace
+
+QImage decodejpeg(const std::string &nativepath, int scaledenom) {
+  QSize natural;
+  return decodefile(nativepath, scaledenom, QSize(), natural);
+}
+
+QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natural) {
+  return decodefile(nativepath, 1, limit, natural);
 }

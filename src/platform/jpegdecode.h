@@ -10,3 +10,8 @@
 // A file cut short shows what was decoded, as photo viewers do. Raises the
 // picture file errors of picturefile.h.
 QImage decodejpeg(const std::string &nativepath, int scaledenom);
+
+// Decodes only the top-left part of the JPEG at full scale that fits in
+// limit: columns right of it are cropped away inside libjpeg and decoding
+// stops after the last row needed. The picture's whole size goes to natural.
+QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natural);

@@ -144,3 +144,14 @@ QImage loadpicture(const std::string &nativepath, int scaledenom) {
   }
   throw AppError("拡張子 .%s の画像形式は処理できません", std::string(ext), ArgText::utf8);
 }
+
+PictureRegion loadpictureregion(const std::string &nativepath, QSize limit) {
+  PictureRegion region;
+  if (kindof(extensionof(nativepath)) == PictureKind::jpeg) {
+    region.image = decodejpegregion(nativepath, limit, region.natural);
+  } else {
+    region.image = loadpicture(nativepath);
+    region.natural = region.image.size();
+  }
+  return region;
+}

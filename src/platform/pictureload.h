@@ -20,3 +20,12 @@ QImage loadpicture(const std::string &nativepath);
 // The same, decoding a JPEG at 1/scaledenom of its size (1, 2, 4 or 8) with
 // libjpeg's DCT scaling; other kinds come at full size.
 QImage loadpicture(const std::string &nativepath, int scaledenom);
+
+// What of a picture can be seen through a window of at most limit pixels from
+// its top-left corner, and the picture's whole size. A JPEG is decoded only
+// for that part; other kinds are loaded whole.
+struct PictureRegion {
+  QImage image;
+  QSize natural;
+};
+PictureRegion loadpictureregion(const std::string &nativepath, QSize limit);

@@ -1,0 +1,44 @@
+// The shows' sound rules: starting a frame's sound or the main music, and the
+// upkeep every second that repeats them and brings the music back.
+#pragma once
+
+#include <string>
+
+#include "player.h"
+
+class SoundUpkeep {
+public:
+  // The manual show keeps the same rules with two differences in rule 3.
+  enum Kind { automatic, manual };
+
+  SoundUpkeep(Player &player, ShellOpen shellopen, Kind kind)
+      : player_(player), shellopen_(std::move(shellopen)), kind_(kind) {}
+
+  bool onbgm = false;     // the main music is what the player is meant to play
+  bool soundon = false;   // some sound was started; enables rules 2 and 3
+  bool bgmfail = false;   // the main music failed: not tried again in this show
+  bool soundfail = false; // the current frame's sound failed
+  bool bgmlaunched = false;
+  bool soundlaunched = false; // the manual show: a frame's mp3 went to the desktop
+
+  // Loads and plays a file; an error closes the player. Returns success.
+  bool loadandplay(const std::string &path);
+
+  // A frame's sound, at the start of a show and at each frame change.
+  void startframesound(const std::string &sound);
+  // The header's music m.
+  void startmainmusic(const std::string &m);
+
+  // Rules 1 to 3, for the music m and the sound of the frame on screen.
+  void upkeep(const std::string &m, const std::string &framesound);
+
+  Player &player() { return player_; }
+  void shellopen(const std::string &path) { shellopen_(path); }
+
+private:
+  bool playagain();
+
+  Player &player_;
+  ShellOpen shellopen_;
+  Kind kind_;
+};

@@ -1,0 +1,92 @@
+#include "sld5.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "forms.h"
+#include "formstyle.h"
+#include "guard.h"
+#include "showwindow.h"
+#include "sld0.h"
+#include "sld3.h"
+#include "spinedit.h"
+
+namespace {
+QLabel *label(QWidget *parent, const char *text, QRect at, int pixels) {
+  auto *l = new QLabel(QString::fromUtf8(text), parent);
+  l->setGeometry(at);
+  l->setFont(formfont(pixels, pgothic, true));
+  setcolour(l, QPalette::WindowText, Qt::white);
+  return l;
+}
+
+SpinEdit *spinedit(QWidget *parent, QRect at, const char *name) {
+  auto *s = new SpinEdit(1, 999, parent);
+  s->setGeometry(at);
+  s->edit()->setFont(formfont(23, gothic, true));
+  setcolour(s->edit(), QPalette::Text, QColor(0, 0, 128));
+  s->edit()->setAccessibleName(QString::fromUtf8(name));
+  return s;
+}
+} // namespace
+
+TForm5::TForm5(QWidget *parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("スライドショー上映範囲指定"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(399, 258);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFont(formfont(15, pgothic, false));
+  setAutoFillBackground(true);
+  setcolour(this, QPalette::Window, QColor(128, 128, 0)); // olive
+  setcolour(this, QPalette::WindowText, Qt::white);
+
+  Label2 = label(this, "開始コマ番号", {10, 40, 133, 22}, 22);
+  SpinEdit1 = spinedit(this, {140, 30, 111, 29}, "開始コマ番号");
+  Label3 = label(this, "終了コマ番号", {10, 120, 133, 22}, 22);
+  SpinEdit2 = spinedit(this, {140, 110, 111, 29}, "終了コマ番号");
+  Label1 = label(this, "最終コマ番号", {270, 70, 93, 15}, 15);
+  Edit1 = new QLineEdit(this);
+  Edit1->setGeometry(290, 90, 61, 23);
+  Edit1->setReadOnly(true);
+  Edit1->setFont(formfont(18, pgothic, false));
+  Edit1->setAccessibleName(QStringLiteral("最終コマ番号"));
+  Button1 = new QPushButton(QStringLiteral("上の設定で上映へ"), this);
+  Button1->setGeometry(70, 180, 151, 51);
+  Button1->setFont(formfont(17, pgothic, true));
+  setcolour(Button1, QPalette::ButtonText, Qt::blue);
+  Button2 = new QPushButton(QStringLiteral("全コマ上映へ"), this);
+  Button2->setGeometry(270, 180, 111, 51);
+  Button2->setFont(formfont(17, pgothic, true));
+  setcolour(Button2, QPalette::ButtonText, Qt::white);
+  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+  FormCreate();
+}
+
+void TForm5::FormCreate() {
+  // Frames with only a caption do not count; a frame with only a sound does.
+  // The editor opens this dialog only when some frame has a picture.
+  lastframe = std::max(showlastframe(gfile), 1);
+  Edit1->setText(QString::number(lastframe));
+  SpinEdit1->setvalue(showfrom);
+  SpinEdit2->setvalue(showto);
+}
+
+void TForm5::Button1Click() {
+  showfrom = std::clamp(SpinEdit1->value(), 1, lastframe);
+  showto = std::clamp(SpinEdit2->value(), 1, lastframe);
+  toshow();
+}
+
+void TForm5::Button2Click() {
+  showfrom = 1;
+  showto = lastframe;
+  toshow();
+}
+
+void TForm5::toshow() {
+  close();
+  showwindow(Form3);
+}

@@ -1,0 +1,28 @@
+// The show range dialog: the first and last frame of the automatic show.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SpinEdit;
+
+class TForm5 : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TForm5(QWidget *parent = nullptr);
+
+  QLabel *Label1, *Label2, *Label3;
+  SpinEdit *SpinEdit1, *SpinEdit2;
+  QLineEdit *Edit1;
+  QPushButton *Button1, *Button2;
+
+  void Button1Click();
+  void Button2Click();
+
+private:
+  void FormCreate();
+  void toshow();
+};

@@ -1,0 +1,80 @@
+#include "mediaplayer.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+#include "apperror.h"
+#include "sjiscodec.h"
+#include "sld0.h"
+
+MediaPlayer::MediaPlayer(QObject *parent)
+    : QObject(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this)) {
+  player_->setAudioOutput(audio_);
+  // A normal end gives EndOfMedia; stop() and errors never do, so "done"
+  // only ever comes from a play that ran to its end.
+  connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+          [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia && opened_ && !failed_)
+              done_ = true;
+            else if (status == QMediaPlayer::InvalidMedia)
+              failed_ = true;
+          });
+  connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+    if (error != QMediaPlayer::NoError) {
+      failed_ = true;
+      done_ = false;
+    }
+  });
+}
+
+MediaPlayer::~MediaPlayer() {
+  player_->stop();
+}
+
+void MediaPlayer::open(const std::string &filename) {
+  close();
+  filename_ = filename;
+  // Bare names are relative to the current folder, as when they were chosen.
+  const QFileInfo file(QString::fromStdString(nativename(filename)));
+  if (!file.isFile() || !file.isReadable())
+    throw cannotopen(filename, ArgText::cp932);
+  failed_ = false;
+  if (isavi(filename))
+    showmovie(); // the video output must be there before the source
+  player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+  opened_ = true;
+}
+
+void MediaPlayer::play() {
+  if (!opened_ || failed_)
+    throw AppError("ﾌｧｲﾙ %s を再生できません", filename_, ArgText::cp932);
+  done_ = false;
+  if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
+    player_->setPosition(0);
+  player_->play();
+}
+
+void MediaPlayer::close() {
+  player_->stop();
+  player_->setSource(QUrl());
+  opened_ = false;
+  done_ = false;
+  if (movie_)
+    movie_->hide();
+}
+
+void MediaPlayer::showmovie() {
+  if (!movie_) {
+    movie_ = std::make_unique<QVideoWidget>();
+    // Above the full-screen show that started it.
+    movie_->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    movie_->resize(640, 480);
+    player_->setVideoOutput(movie_.get());
+  }
+  movie_->setWindowTitle(fromcp932(filename_));
+  movie_->show();
+  movie_->raise();
+}

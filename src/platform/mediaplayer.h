@@ -1,0 +1,41 @@
+// The shows' media player: sounds (WAV, MIDI) and AVI movies through Qt
+// Multimedia, a movie in a window of its own above the show.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "player.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+
+class MediaPlayer : public QObject, public Player {
+  Q_OBJECT
+
+public:
+  explicit MediaPlayer(QObject *parent = nullptr);
+  ~MediaPlayer() override;
+
+  void open(const std::string &filename) override;
+  void play() override;
+  void close() override;
+  bool done() const override { return done_; }
+  const std::string &filename() const override { return filename_; }
+
+  // Whether the backend reported the open file unplayable (it does so a
+  // moment after play, never at open).
+  bool failed() const { return failed_; }
+
+private:
+  void showmovie();
+
+  QMediaPlayer *player_;
+  QAudioOutput *audio_;
+  std::unique_ptr<QVideoWidget> movie_;
+  std::string filename_;
+  bool opened_ = false;
+  bool done_ = true;
+  bool failed_ = false;
+};

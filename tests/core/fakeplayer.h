@@ -1,0 +1,51 @@
+// A player that plays nothing: the test says when a play reaches its end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apperror.h"
+#include "player.h"
+
+class FakePlayer : public Player {
+public:
+  void open(const std::string &filename) override {
+    close();
+    name_ = filename;
+    if (filename.find("missing") != std::string::npos)
+      throw AppError("ﾌｧｲﾙ %s は開けません", filename, ArgText::cp932);
+    opened_ = true;
+    log.push_back("open " + filename);
+  }
+  void play() override {
+    if (!opened_)
+      throw AppError("not open");
+    done_ = false;
+    log.push_back("play " + name_);
+  }
+  void close() override {
+    if (opened_)
+      log.push_back("close");
+    opened_ = false;
+    done_ = false;
+  }
+  bool done() const override { return done_; }
+  const std::string &filename() const override { return name_; }
+
+  // The play under way reaches its end.
+  void finish() {
+    if (opened_)
+      done_ = true;
+  }
+
+  std::vector<std::string> log;
+  std::vector<std::string> shell; // files handed to the desktop
+  ShellOpen shellopen() {
+    return [this](const std::string &path) { shell.push_back(path); };
+  }
+
+private:
+  std::string name_;
+  bool opened_ = false;
+  bool done_ = true;
+};
