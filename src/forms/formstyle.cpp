@@ -20,3 +20,18 @@ void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) 
 QColor bgcolour() {
   return QColor(bgcolor & 0xFF, (bgcolor >> 8) & 0xFF, (bgcolor >> 16) & 0xFF);
 }
+
+QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h) {
+  auto *b = place<QPushButton>(parent, x, y, w, h);
+  b->setText(caption);
+  b->setAccessibleName(caption);
+  return b;
+}
+
+QLabel *label(QWidget *parent, const QString &caption, int x, int y) {
+  auto *l = new QLabel(caption, parent);
+  l->move(x, y);
+  l->adjustSize();
+  l->setAccessibleName(caption);
+  return l;
+}

@@ -3,9 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
-
-class QWidget;
+#include <QPushButton>
+#include <QWidget>
 
 inline constexpr const char *pgothic = "ＭＳ Ｐゴシック"; // mapped to the IPA fonts at start
 inline constexpr const char *gothic = "ＭＳ ゴシック";
@@ -17,3 +18,13 @@ void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
 // The show colour bgcolor (0x00BBGGRR) as a Qt colour.
 QColor bgcolour();
+
+// Controls at their designed places (client coordinates of the parent).
+template <typename W> W *place(QWidget *parent, int x, int y, int w, int h) {
+  auto *widget = new W(parent);
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h);
+QLabel *label(QWidget *parent, const QString &caption, int x, int y);

@@ -24,29 +24,10 @@
 #include "spinbutton.h"
 
 namespace {
-template <typename W> W *place(QWidget *parent, int x, int y, int w, int h) {
-  auto *widget = new W(parent);
-  widget->setGeometry(x, y, w, h);
-  return widget;
-}
-
-QPushButton *button(QWidget *parent, const char *caption, int x, int y, int w, int h) {
-  auto *b = place<QPushButton>(parent, x, y, w, h);
-  b->setText(QString::fromUtf8(caption));
-  return b;
-}
-
 QLineEdit *edit(QWidget *parent, int x, int y, int w, int h, bool readonly) {
   auto *e = place<QLineEdit>(parent, x, y, w, h);
   e->setReadOnly(readonly);
   return e;
-}
-
-QLabel *label(QWidget *parent, const char *caption, int x, int y) {
-  auto *l = new QLabel(QString::fromUtf8(caption), parent);
-  l->move(x, y);
-  l->adjustSize();
-  return l;
 }
 
 QFrame *panel(QWidget *parent, int x, int y, int w, int h, QColor colour = QColor()) {
@@ -102,13 +83,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
 void TForm1::createcontrols() {
   // Top bar.
-  Button2 = button(this, "sldファイル読込", 0, 0, 111, 21);
+  Button2 = button(this, QStringLiteral("sldファイル読込"), 0, 0, 111, 21);
   Edit3 = edit(this, 110, 0, 151, 23, true);
-  Button11 = button(this, "背景色", 270, 0, 51, 21);
+  Button11 = button(this, QStringLiteral("背景色"), 270, 0, 51, 21);
   CheckBox1 = place<QCheckBox>(this, 330, 0, 121, 21);
   CheckBox1->setText(QStringLiteral("エンドレス描画"));
-  Button13 = button(this, "BGM削除", 450, 0, 71, 21);
-  Button10 = button(this, "ﾒｲﾝBGM設定", 530, 0, 101, 21);
+  Button13 = button(this, QStringLiteral("BGM削除"), 450, 0, 71, 21);
+  Button10 = button(this, QStringLiteral("ﾒｲﾝBGM設定"), 530, 0, 101, 21);
   Edit7 = edit(this, 630, 0, 141, 23, true);
   Image1 = place<PictureBox>(this, 20, 30, 750, 351);
 
@@ -117,47 +98,47 @@ void TForm1::createcontrols() {
   Panel1->setCursor(Qt::PointingHandCursor);
   Shape1 = shape(Panel1, 0, 120, 321, 51);
   Shape2 = shape(Panel1, 330, 120, 321, 51);
-  Label3 = label(Panel1, "画像ﾌｧｲﾙ名", 10, 6);
+  Label3 = label(Panel1, QStringLiteral("画像ﾌｧｲﾙ名"), 10, 6);
   Edit1 = edit(Panel1, 100, 6, 241, 23, true);
-  Label4 = label(Panel1, "コメント→", 280, 36);
+  Label4 = label(Panel1, QStringLiteral("コメント→"), 280, 36);
   Edit2 = edit(Panel1, 350, 8, 421, 41, false);
   Edit2->setFont(formfont(33, gothic, true));
   Edit2->setValidator(new Cp932Validator(48, Edit2));
-  Label1 = label(Panel1, "コマ番号", 10, 46);
+  Label1 = label(Panel1, QStringLiteral("コマ番号"), 10, 46);
   Edit5 = edit(Panel1, 10, 73, 61, 26, false);
   Edit5->setFont(formfont(18));
   SpinButton1 = place<SpinButton>(Panel1, 70, 60, 19, 41);
 
   Panel2 = panel(Panel1, 100, 40, 151, 71, QColor(0, 255, 0));
   Panel2->setAttribute(Qt::WA_NoMousePropagation);
-  Label6 = label(Panel2, "表示間隔", 10, 10);
-  Label2 = label(Panel2, "秒", 100, 10);
+  Label6 = label(Panel2, QStringLiteral("表示間隔"), 10, 10);
+  Label2 = label(Panel2, QStringLiteral("秒"), 100, 10);
   Edit6 = edit(Panel2, 80, 33, 41, 26, true);
   Edit6->setFont(formfont(18));
   SpinButton2 = place<SpinButton>(Panel2, 123, 20, 18, 41);
-  Button17 = button(Panel2, "一括変更", 10, 40, 61, 21);
+  Button17 = button(Panel2, QStringLiteral("一括変更"), 10, 40, 61, 21);
 
-  Button9 = button(Panel1, "サウンド削除", 260, 70, 91, 31);
-  Button8 = button(Panel1, "サウンド選択→", 360, 70, 111, 31);
+  Button9 = button(Panel1, QStringLiteral("サウンド削除"), 260, 70, 91, 31);
+  Button8 = button(Panel1, QStringLiteral("サウンド選択→"), 360, 70, 111, 31);
   Edit4 = edit(Panel1, 480, 66, 231, 23, true);
   Edit4->installEventFilter(new SwallowHint(Edit4));
 
   Panel3 = panel(Panel1, 730, 60, 61, 61, QColor(255, 255, 0));
   Panel3->setAttribute(Qt::WA_NoMousePropagation);
-  Button14 = button(Panel3, "一覧", 5, 10, 46, 41);
+  Button14 = button(Panel3, QStringLiteral("一覧"), 5, 10, 46, 41);
   QPalette blue = Button14->palette();
   blue.setColor(QPalette::ButtonText, Qt::blue);
   Button14->setPalette(blue);
 
-  Button3 = button(Panel1, "全画", 660, 100, 61, 31);
-  Button1 = button(Panel1, "スライドショー", 10, 130, 101, 31);
-  Button16 = button(Panel1, "１コマ", 120, 130, 41, 31);
-  Button5 = button(Panel1, "新規作成", 170, 130, 71, 31);
-  Button6 = button(Panel1, "保存", 250, 130, 61, 31);
-  Button12 = button(Panel1, "画像一括挿入", 340, 130, 111, 31);
-  Button15 = button(Panel1, "画像一括上書", 460, 130, 101, 31);
-  Button7 = button(Panel1, "画像削除", 570, 130, 71, 31);
-  Button4 = button(Panel1, "おしまい", 660, 140, 61, 31);
+  Button3 = button(Panel1, QStringLiteral("全画"), 660, 100, 61, 31);
+  Button1 = button(Panel1, QStringLiteral("スライドショー"), 10, 130, 101, 31);
+  Button16 = button(Panel1, QStringLiteral("１コマ"), 120, 130, 41, 31);
+  Button5 = button(Panel1, QStringLiteral("新規作成"), 170, 130, 71, 31);
+  Button6 = button(Panel1, QStringLiteral("保存"), 250, 130, 61, 31);
+  Button12 = button(Panel1, QStringLiteral("画像一括挿入"), 340, 130, 111, 31);
+  Button15 = button(Panel1, QStringLiteral("画像一括上書"), 460, 130, 101, 31);
+  Button7 = button(Panel1, QStringLiteral("画像削除"), 570, 130, 71, 31);
+  Button4 = button(Panel1, QStringLiteral("おしまい"), 660, 140, 61, 31);
   SpeedButton1 = place<QToolButton>(Panel1, 730, 120, 61, 51);
   SpeedButton1->setAutoRaise(true);
   SpeedButton1->setIcon(helpicon());

@@ -1,7 +1,109 @@
 #include "sld6.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "apperror.h"
+#include "dialogs.h"
+#include "guard.h"
+#include "picturebox.h"
+#include "pictureload.h"
+#include "showwindow.h"
+#include "sjiscodec.h"
+
 TForm6::TForm6(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("実寸表示"));
+  // 814×664 outside a classic frame; the menu bar is inside the client here.
+  resize(806, 630);
+
+  MainMenu1 = new QMenuBar(this);
+  Print1 = MainMenu1->addMenu(QStringLiteral("このウインドウ全体を印刷"));
+  N1 = Print1->addAction(
+      QStringLiteral("印刷実行　（ウインドウ右下をドラッグしてサイズを合わせてからどうぞ）"));
+
+  ScrollBox = new QScrollArea(this);
+  ScrollBox->setFrameShape(QFrame::NoFrame);
+  ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ScrollBox->setAccessibleName(QStringLiteral("実寸表示"));
+  Image1 = new PictureBox;
+  Image1->setautosize(true);
+  Image1->resize(0, 0);
+  Image1->setAccessibleName(QStringLiteral("実寸の画像"));
+  ScrollBox->setWidget(Image1);
+  ScrollBox->viewport()->installEventFilter(this);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(MainMenu1);
+  layout->addWidget(ScrollBox);
+
+  connect(Image1, &PictureBox::doubleClicked, this, guarded([this] { Image1DblClick(); }));
+  connect(N1, &QAction::triggered, this, guarded([this] { N1Click(); }));
 }
 
-void TForm6::showpicture(const std::string &) { show(); }
+TForm6::~TForm6() = default;
+
+void TForm6::showpicture(const std::string &image) {
+  showwindow(this);
+  Image1->setpicture(loadpicture(nativename(image)));
+  setWindowTitle(fromcp932(image));
+}
+
+void TForm6::Image1DblClick() {
+  close();
+}
+
+void TForm6::FormDblClick() {
+  close();
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ScrollBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    guard([this] { FormDblClick(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm6::mouseDoubleClickEvent(QMouseEvent *) {
+  guard([this] { FormDblClick(); });
+}
+
+void TForm6::N1Click() {
+  if (!PrintDialog1)
+    PrintDialog1 = std::make_unique<QPrinter>();
+  QPrinter &printer = *PrintDialog1;
+  printer.setDocName(windowTitle());
+  if (!dialogs().chooseprinter(printer))
+    return;
+  printform(printer);
+}
+
+// The client area as it looks now, only what is scrolled into view, on one
+// page from its top-left corner at about its size on screen.
+void TForm6::printform(QPrinter &printer) {
+  const QPixmap image = ScrollBox->viewport()->grab();
+  // Without a print system the printer is a PDF file, which needs a name.
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    printer.setOutputFileName(QDir::home().filePath(QStringLiteral("quillane-print.pdf")));
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+      throw AppError("ﾌｧｲﾙ %s を作成できません", tonative(printer.outputFileName()), ArgText::utf8);
+    throw AppError("印刷を開始できません");
+  }
+  const QSizeF size = image.deviceIndependentSize();
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  qreal scale = printer.resolution() / qreal(logicalDpiX());
+  if (!size.isEmpty())
+    scale = std::min({scale, page.width() / size.width(), page.height() / size.height()});
+  painter.drawPixmap(QRectF(QPointF(0, 0), size * scale), image, QRectF(image.rect()));
+  painter.end();
+}

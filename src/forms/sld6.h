@@ -1,17 +1,45 @@
-// The actual-size view of one picture.
+// The actual-size view of one picture, and printing what it shows.
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <string>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+class QScrollArea;
+class PictureBox;
 
 class TForm6 : public QWidget {
   Q_OBJECT
 
 public:
   explicit TForm6(QWidget *parent = nullptr);
+  ~TForm6() override;
 
   // The slide list's "実寸表示": shows the window, loads the picture named by
   // a frame's image (table text) and puts the path in the caption. A picture
-  // that cannot be loaded raises its error with the window already up.
+  // that cannot be loaded raises its error with the window already up and
+  // the previous picture and caption kept.
   void showpicture(const std::string &image);
+
+  QMenuBar *MainMenu1;
+  QMenu *Print1;
+  QAction *N1;
+  QScrollArea *ScrollBox; // the window's scrolling client area
+  PictureBox *Image1;
+  std::unique_ptr<QPrinter> PrintDialog1; // the printer and the settings chosen for it
+
+  void Image1DblClick();
+  void FormDblClick();
+  void N1Click();
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+  void printform(QPrinter &printer);
 };

@@ -1,7 +1,119 @@
 #include "sld8.h"
 
+#include <QListWidget>
+#include <QMouseEvent>
+#include <functional>
+#include <vector>
+
+#include "formstyle.h"
+#include "guard.h"
+#include "picturebox.h"
+#include "pictureload.h"
+#include "showwindow.h"
+#include "sjiscodec.h"
+#include "sld0.h"
+#include "sldwrite.h"
+#include "strtoint.h"
+
+namespace {
+// A list whose mouse-down handler runs after the press has selected the
+// item under the pointer.
+class ListBox : public QListWidget {
+public:
+  using QListWidget::QListWidget;
+  std::function<void()> mousedown;
+
+protected:
+  void mousePressEvent(QMouseEvent *event) override {
+    QListWidget::mousePressEvent(event);
+    if (mousedown)
+      mousedown();
+  }
+};
+
+// The frame number an item stands for: the number before its first ":".
+int framenumber(const QString &item) {
+  return strtoint(item.section(QLatin1Char(':'), 0, 0).toStdString(), ArgText::utf8);
+}
+} // namespace
+
 TForm8::TForm8(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("コマ抽出（新ファイルに書き出し）"));
+  setFont(formfont(15));
+  resize(488, 330);
+
+  auto *list = place<ListBox>(this, 8, 8, 258, 314);
+  list->mousedown = [this] { guard([this] { ListBox1MouseDown(); }); };
+  ListBox1 = list;
+  ListBox1->setAccessibleName(QStringLiteral("抽出するコマ"));
+  Button1 = button(this, QStringLiteral("ファイル書き出し"), 276, 8, 204, 31);
+  Button2 = button(this, QStringLiteral("選択コマ削除"), 276, 46, 98, 31);
+  Button3 = button(this, QStringLiteral("全クリア"), 382, 46, 98, 31);
+  Image1 = place<PictureBox>(this, 278, 90, 201, 151);
+  Image1->setstretch(true);
+  Image1->setAccessibleName(QStringLiteral("選択コマの画像"));
+  QImage white(81, 81, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  Image1->setpicture(white);
+  Button4 = button(this, QStringLiteral("一時隠す"), 276, 291, 204, 31);
+
+  SaveDialog1.kind = FileDialog::save;
+  SaveDialog1.defaultext = QStringLiteral("sld");
+  SaveDialog1.filter = QStringLiteral("sld file(*.sld)|*.sld|all file(*.*)|*.*");
+  SaveDialog1.overwriteprompt = true;
+
+  const auto on = [this](QPushButton *sender, void (TForm8::*handler)()) {
+    connect(sender, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
+  };
+  on(Button1, &TForm8::Button1Click);
+  on(Button2, &TForm8::Button2Click);
+  on(Button3, &TForm8::Button3Click);
+  on(Button4, &TForm8::Button4Click);
 }
 
-void TForm8::addframe(int) { show(); }
+void TForm8::preview(int n) {
+  Image1->setpicture(loadpicture(nativename(gfile.at(static_cast<std::size_t>(n)).image)));
+}
+
+void TForm8::addframe(int n) {
+  const gfileb &frame = gfile.at(static_cast<std::size_t>(n));
+  // 『 and 』 in Shift-JIS; the line is a label frozen at the time of adding.
+  const std::string line =
+      std::to_string(n) + ":" + frame.image + " \x81\x77" + frame.comment + "\x81\x78";
+  ListBox1->addItem(fromcp932(line));
+  preview(n);
+  showwindow(this);
+}
+
+void TForm8::ListBox1MouseDown() {
+  const auto selected = ListBox1->selectedItems();
+  if (selected.isEmpty())
+    return;
+  const QString text = selected.first()->text();
+  if (text.contains(QLatin1Char(':')))
+    preview(framenumber(text));
+}
+
+void TForm8::Button1Click() {
+  const auto chosen = runsave(SaveDialog1);
+  if (!chosen)
+    return;
+  std::vector<int> frames;
+  for (int i = 0; i < ListBox1->count(); ++i)
+    frames.push_back(framenumber(ListBox1->item(i)->text()));
+  writeextract(gfile, tonative(*chosen), frames);
+}
+
+void TForm8::Button2Click() {
+  const auto selected = ListBox1->selectedItems();
+  if (!selected.isEmpty())
+    delete ListBox1->takeItem(ListBox1->row(selected.first()));
+}
+
+void TForm8::Button3Click() {
+  ListBox1->clear();
+}
+
+void TForm8::Button4Click() {
+  hide();
+}

@@ -9,6 +9,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "pictureload.h"
 #include "sjiscodec.h"
@@ -98,6 +100,11 @@ public:
   std::optional<QColor> choosecolor(const QColor &initial) override {
     const QColor c = QColorDialog::getColor(initial, owner());
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+  }
+
+  bool chooseprinter(QPrinter &printer) override {
+    QPrintDialog dialog(&printer, owner());
+    return dialog.exec() == QDialog::Accepted;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // What a file dialog component is set up with, and what it remembers between
@@ -40,6 +41,8 @@ public:
   // The chosen paths (one for open and save), or nothing when cancelled.
   virtual std::optional<QStringList> choosefiles(const FileDialog &dialog) = 0;
   virtual std::optional<QColor> choosecolor(const QColor &initial) = 0;
+  // The print dialog on printer, with its settings: true when the user prints.
+  virtual bool chooseprinter(QPrinter &printer) = 0;
 };
 
 Dialogs &dialogs();

@@ -1,6 +1,7 @@
 // A stand-in for the modal dialogs: answers from queues, records what was asked.
 #pragma once
 
+#include <QPrinter>
 #include <deque>
 
 #include "dialogs.h"
@@ -15,6 +16,7 @@ public:
   std::deque<bool> confirms;
   std::deque<QStringList> files;
   std::deque<QColor> colours;
+  std::deque<QString> printers; // the PDF file each print goes to
 
   // What was asked.
   QStringList asked; // "input caption|prompt|default", "confirm text", "files title|filter"
@@ -42,6 +44,15 @@ public:
     if (colours.empty())
       return std::nullopt;
     return take(colours, QColor());
+  }
+
+  bool chooseprinter(QPrinter &printer) override {
+    asked << "print";
+    if (printers.empty())
+      return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(take(printers, QString()));
+    return true;
   }
 
 private:

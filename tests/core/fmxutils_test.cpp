@@ -1,0 +1,165 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "apperror.h"
+#include "fmxutils.h"
+#include "tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string message(const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const AppError &e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+// Names in a folder, to see that no temporary copy stays behind.
+std::vector<std::string> listing(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CopyTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directory(dir.path() / "show");
+    writebytes(dir.file("a.bmp"), "picture a");
+    previous = fs::current_path();
+    fs::current_path(dir.path());
+  }
+  void TearDown() override { fs::current_path(previous); }
+
+  TempDir dir;
+  fs::path previous;
+};
+} // namespace
+
+TEST_F(CopyTest, AttributesOfFoldersFilesAndMissingNames) {
+  EXPECT_TRUE(attrtest(dir.file("show"), faDirectory));
+  EXPECT_FALSE(attrtest(dir.file("a.bmp"), faDirectory));
+  EXPECT_TRUE(attrtest(dir.file("a.bmp"), faArchive));
+  EXPECT_TRUE(attrtest(dir.file("missing"), faDirectory | faReadOnly)) << "all bits set";
+  EXPECT_TRUE(attrtest(dir.file("show"), 0));
+}
+
+TEST_F(CopyTest, DestinationAndErrorCases) {
+  struct Case {
+    std::string source, dest;
+    std::string lands; // the copy's path, or the error message
+  };
+  const std::string d = dir.path().string();
+  ::link(dir.file("a.bmp").c_str(), dir.file("show/linked.bmp").c_str());
+  const Case cases[] = {
+      {"a.bmp", "show", d + "/show/a.bmp"},
+      {d + "/a.bmp", d + "/show/", d + "/show/a.bmp"},
+      {"a.bmp", "show/b.bmp", d + "/show/b.bmp"}, // an existing file is replaced
+      {"a.bmp", "show/new.bmp", "ﾌｧｲﾙ " + d + "/show/new.bmp/a.bmp を作成できません"},
+      {"C:\\pics\\a.bmp", "show", "ﾌｧｲﾙ C:\\pics\\a.bmp は開けません"},
+      {"show", "show/x", "ﾌｧｲﾙ show は開けません"},
+      {"a.bmp", "nofolder", "ﾌｧｲﾙ " + d + "/nofolder/a.bmp を作成できません"},
+      {"a.bmp", ".", "ﾌｧｲﾙ " + d + "/./a.bmp を作成できません"},
+      {"a.bmp", "show/linked.bmp", "ﾌｧｲﾙ " + d + "/show/linked.bmp を作成できません"},
+  };
+  for (const auto &c : cases) {
+    fs::remove(dir.file("show/a.bmp"));
+    writebytes(dir.file("show/b.bmp"), "older b");
+    const std::string got = message([&] { EXPECT_TRUE(filecopy(c.source, c.dest)); });
+    if (c.lands.front() == '/') {
+      EXPECT_EQ(got, "no error") << c.dest;
+      EXPECT_EQ(readbytes(c.lands), "picture a") << c.dest;
+    } else {
+      EXPECT_EQ(got, c.lands);
+    }
+    EXPECT_EQ(readbytes(dir.file("a.bmp")), "picture a") << "the source is never touched";
+  }
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"a.bmp", "show"}));
+}
+
+TEST_F(CopyTest, LargeFileIsCopiedWholeWithProgress) {
+  std::string big(3 * 1024 * 1024 + 5, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i)
+    big[i] = static_cast<char>(i * 7 % 251);
+  writebytes(dir.file("big.avi"), big);
+  std::vector<std::uint64_t> seen;
+  EXPECT_TRUE(filecopy("big.avi", "show", [&](std::uint64_t done, std::uint64_t total) {
+    EXPECT_EQ(total, big.size());
+    seen.push_back(done);
+    return true;
+  }));
+  EXPECT_EQ(readbytes(dir.file("show/big.avi")), big);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), big.size());
+}
+
+TEST_F(CopyTest, FailedWriteReportsAndKeepsTheOlderFile) {
+  writebytes(dir.file("show/a.bmp"), "older copy");
+  const struct {
+    WriteFn write;
+    const char *error;
+  } cases[] = {
+      {[](int, const void *, std::size_t) -> ssize_t { return errno = ENOSPC, -1; },
+       "ﾃﾞｨｽｸがいっぱいです"},
+      {[](int, const void *, std::size_t) -> ssize_t { return 0; }, "ﾃﾞｨｽｸがいっぱいです"},
+      {[](int, const void *, std::size_t) -> ssize_t { return errno = EIO, -1; }, "I/O ｴﾗｰ (5)"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(message([&] { filecopy("a.bmp", "show", {}, c.write); }), c.error);
+    EXPECT_EQ(readbytes(dir.file("show/a.bmp")), "older copy");
+    EXPECT_EQ(listing(dir.path() / "show"), std::vector<std::string>{"a.bmp"});
+  }
+  // Short writes are carried on, not lost.
+  const WriteFn trickle = [](int fd, const void *data, std::size_t) {
+    return ::write(fd, data, 1);
+  };
+  EXPECT_TRUE(filecopy("a.bmp", "show", {}, trickle));
+  EXPECT_EQ(readbytes(dir.file("show/a.bmp")), "picture a");
+}
+
+TEST_F(CopyTest, CancelKeepsEarlierCopiesAndDropsTheCurrentOne) {
+  writebytes(dir.file("b.bmp"), std::string(5000, 'b'));
+  writebytes(dir.file("c.bmp"), "picture c");
+  writebytes(dir.file("show/b.bmp"), "older b");
+  int calls = 0;
+  EXPECT_FALSE(
+      copyfiles({"a.bmp", "b.bmp", "c.bmp"}, "show", [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_EQ(total, 9u + 5000 + 9);
+        EXPECT_LE(done, total);
+        return ++calls < 2; // cancelled within b.bmp
+      }));
+  EXPECT_EQ(readbytes(dir.file("show/a.bmp")), "picture a");
+  EXPECT_EQ(readbytes(dir.file("show/b.bmp")), "older b");
+  EXPECT_EQ(listing(dir.path() / "show"), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+}
+
+TEST(MaterialList, EntriesInOrderPictureThenSound) {
+  SlideTable t;
+  resettable(t, "3");
+  t[0].sound = "C:\\music\\bgm.mid";
+  t[1] = {"C:\\pics\\a.jpg", "", "C:\\snd\\a.wav", "3"};
+  t[2] = {"D:\\show\\in.jpg", "", "D:\\SHOW\\case.wav", "3"}; // already there; other case
+  t[3] = {"", "caption only", "", "3"};
+  t[4] = {"C:\\pics\\a.jpg", "", "", "3"};
+  t[5] = {"b.jpg", "", "", "3"};                                      // a bare name: always copied
+  t[6] = {"C:\\\x8E\xCA\x90\x5E\\\x95\x5C\x8E\x86.jpg", "", "", "3"}; // 写真\表紙.jpg
+  t[7] = {"", "", "after.wav", "3"};                                  // behind the last used frame
+  EXPECT_EQ(materiallist(t, "D:\\show"),
+            (std::vector<std::string>{"C:\\music\\bgm.mid", "C:\\pics\\a.jpg", "C:\\snd\\a.wav",
+                                      "D:\\SHOW\\case.wav", "C:\\pics\\a.jpg", "b.jpg",
+                                      "C:\\\x8E\xCA\x90\x5E\\\x95\x5C\x8E\x86.jpg"}));
+  EXPECT_EQ(materiallist(t, "D:\\show\\").size(), 8u) << "a final backslash matches nothing";
+  EXPECT_EQ(materiallist(t, "C:\\\x8E\xCA\x90\x5E").size(), 7u) << "表 does not end the folder";
+
+  SlideTable unused;
+  resettable(unused, "3");
+  unused[0].sound = "C:\\music\\bgm.mid";
+  EXPECT_TRUE(materiallist(unused, "D:\\show").empty());
+}
