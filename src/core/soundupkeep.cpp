@@ -42,6 +42,39 @@ void SoundUpkeep::startmainmusic(const std::string &m) {
   }
 }
 
+void SoundUpkeep::manualstart(const std::string &framesound, const std::string &m) {
+  if (!framesound.empty()) {
+    onbgm = false;
+    soundon = true;
+    if (ismp3(framesound)) {
+      shellopen_(framesound);
+      soundlaunched = true;
+    } else if (!loadandplay(framesound)) {
+      soundfail = true;
+    }
+  } else if (!m.empty()) {
+    onbgm = true;
+    soundon = true;
+    if (!ismp3(m)) {
+      bgmfail = !loadandplay(m);
+    } else if (!soundlaunched) {
+      shellopen_(m);
+      bgmlaunched = true;
+    }
+  }
+}
+
+void SoundUpkeep::manualframesound(const std::string &sound) {
+  player_.close();
+  if (ismp3(sound)) {
+    shellopen_(sound);
+    soundlaunched = true;
+  } else if (!loadandplay(sound)) {
+    soundfail = true;
+  }
+  onbgm = false;
+}
+
 void SoundUpkeep::upkeep(const std::string &m, const std::string &framesound) {
   // Rule 1: the main music repeats.
   if (onbgm && !bgmfail && player_.done()) {

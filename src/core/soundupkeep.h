@@ -29,6 +29,12 @@ public:
   // The header's music m.
   void startmainmusic(const std::string &m);
 
+  // The manual show's one-shot start: frame 1's sound, else the music m.
+  void manualstart(const std::string &framesound, const std::string &m);
+  // The manual show's frame sound: the player closes first, even for an mp3,
+  // and soundon stays as it is.
+  void manualframesound(const std::string &sound);
+
   // Rules 1 to 3, for the music m and the sound of the frame on screen.
   void upkeep(const std::string &m, const std::string &framesound);
 

@@ -173,8 +173,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button16Click() {
-  if (hasshowpicture(gfile))
-    showwindow(Form4);
+  if (hasshowpicture(gfile) && Form4)
+    Form4->open();
 }
 
 void TForm1::Button15Click() {

@@ -27,19 +27,11 @@ void shellopentable(const std::string &path) {
   shellopen(QFileInfo(QString::fromStdString(nativename(path))).absoluteFilePath());
 }
 
-// The off-screen bitmap was 1280×1024 when screens were that size; it is at
-// least the screen now, so a picture the size of the screen is never cut.
-QSize offscreensize(const QWidget *window) {
-  const QScreen *screen = window->screen();
-  const qreal ratio = window->devicePixelRatioF();
-  const QSize device = screen ? screen->geometry().size() * ratio : QSize();
-  return device.expandedTo(QSize(1280, 1024));
-}
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent), MediaPlayer1(new MediaPlayer(this)),
-      clock(*MediaPlayer1, shellopentable, *this) {
+      clock(*MediaPlayer1, shellopentable, *this), screen_(this) {
   setWindowTitle(QStringLiteral("slideshow"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFont(formfont(15, pgothic, false));
@@ -83,9 +75,7 @@ void TForm3::FormCreate() {
   Edit1->clear();
   clock.create(gfile);
   Button1->setText(QStringLiteral("Start"));
-  offscreen_ = QImage(offscreensize(this), QImage::Format_RGB32);
-  offscreen_.fill(bgcolour());
-  random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  screen_.create();
   topoffset = 32;
   Panel1->show();
   Edit1->setToolTip(QString());
@@ -104,7 +94,7 @@ void TForm3::FormShow() {
   // never shows the last show's picture.
   setcolour(this, QPalette::Window, bgcolour());
   setcolour(Panel1, QPalette::Window, bgcolour());
-  fillscreen();
+  screen_.fill();
   topoffset = 32;
   Panel1->show();
   Edit1->setToolTip(QString());
@@ -156,87 +146,42 @@ void TForm3::setcaption(const std::string &comment) {
   Edit1->setText(fromcp932(comment));
 }
 
-void TForm3::fillscreen() {
-  backing_.fill(bgcolour());
-  update();
-}
-
 void TForm3::clearframe() {
-  fillscreen();
+  screen_.fill();
   Timer2->stop();
 }
 
 void TForm3::drawframe(int n) {
-  fillscreen();
+  screen_.fill();
   PictureRegion picture;
   try {
     picture =
-        loadpictureregion(nativename(gfile[static_cast<std::size_t>(n)].image), offscreen_.size());
+        loadpictureregion(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit());
   } catch (const std::exception &) {
     try {
-      picture = loadpictureregion(homedir + "mascot.bmp", offscreen_.size());
+      picture = loadpictureregion(homedir + "mascot.bmp", screen_.limit());
     } catch (const std::exception &) {
       // Nothing to show: the background stays and the show goes on.
       Timer2->stop();
       return;
     }
   }
-  QPainter painter(&offscreen_);
-  painter.drawImage(0, 0, picture.image);
-  painter.end();
-  std::uniform_int_distribution<int> pattern(1, 3);
-  reveal_.start(picture.natural.width(), picture.natural.height(), pattern(random_));
+  screen_.prepare(picture);
   Timer2->start();
 }
 
 void TForm3::Timer2Timer() {
-  Timer2->stop();
-  tiles_.clear();
-  const bool finished = reveal_.step(tiles_);
-  if (!tiles_.empty()) {
-    const qreal ratio = devicePixelRatioF();
-    QPainter painter(&backing_);
-    const QRect bitmap = offscreen_.rect();
-    // Offsets from the window's size now and the picture being revealed.
-    const Offsets offsets = revealoffsets(backing_.width(), backing_.height(), reveal_.picw(),
-                                          reveal_.pich(), topoffset);
-    QRect dirty;
-    for (const Tile &t : tiles_) {
-      const QRect source(t.source.left, t.source.top, t.source.width(), t.source.height());
-      const QRect target = source.translated(offsets.a, offsets.b);
-      const QRect inside = source & bitmap;
-      if (inside != source)
-        painter.fillRect(target, bgcolour()); // beyond the off-screen bitmap
-      if (!inside.isEmpty())
-        painter.drawImage(inside.topLeft() + QPoint(offsets.a, offsets.b), offscreen_, inside);
-      dirty |= target;
-    }
-    painter.end();
-    update(
-        QRectF(dirty.x() / ratio, dirty.y() / ratio, dirty.width() / ratio, dirty.height() / ratio)
-            .toAlignedRect());
-  }
-  if (finished)
-    offscreen_.fill(bgcolour());
+  Timer2->stop(); // no tick starts while this one runs
+  screen_.tick(topoffset);
   Timer2->start();
 }
 
 void TForm3::resizeEvent(QResizeEvent *) {
-  const QSize device = size() * devicePixelRatioF();
-  if (backing_.size() != device) {
-    QImage grown(device, QImage::Format_RGB32);
-    grown.fill(bgcolour());
-    QPainter(&grown).drawImage(0, 0, backing_);
-    backing_ = grown;
-  }
+  screen_.resized();
 }
 
 void TForm3::paintEvent(QPaintEvent *event) {
-  QPainter painter(this);
-  const qreal ratio = devicePixelRatioF();
-  const QRect r = event->rect();
-  painter.drawImage(r, backing_,
-                    QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+  screen_.paint(event);
 }
 
 void TForm3::mouseDoubleClickEvent(QMouseEvent *) {

@@ -1,12 +1,11 @@
 // The automatic full-screen show.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
-#include <random>
 
 #include "autoshow.h"
 #include "reveal.h"
+#include "revealscreen.h"
 
 class QFrame;
 class QLineEdit;
@@ -44,8 +43,8 @@ public:
   void hideshow() override;
 
   // What is on the screen, in device pixels.
-  const QImage &screen() const { return backing_; }
-  const Reveal &reveal() const { return reveal_; }
+  const QImage &screen() const { return screen_.screen(); }
+  const Reveal &reveal() const { return screen_.reveal(); }
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -56,11 +55,6 @@ protected:
 
 private:
   void FormCreate();
-  void fillscreen();
 
-  QImage offscreen_; // the picture being revealed, over the background
-  QImage backing_;   // the window's contents
-  Reveal reveal_;
-  std::vector<Tile> tiles_;
-  std::mt19937 random_;
+  RevealScreen screen_;
 };

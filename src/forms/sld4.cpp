@@ -1,5 +1,311 @@
 #include "sld4.h"
 
-TForm4::TForm4(QWidget *parent) : QWidget(parent) {
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "dialogs.h"
+#include "formstyle.h"
+#include "guard.h"
+#include "mediaplayer.h"
+#include "screencursor.h"
+#include "shell.h"
+#include "showwindow.h"
+#include "sjiscodec.h"
+#include "sld0.h"
+#include "strtoint.h"
+
+namespace {
+const char *const togglehint = "ファイル名表示トグル";
+
+void shellopentable(const std::string &path) {
+  shellopen(QFileInfo(QString::fromStdString(nativename(path))).absoluteFilePath());
+}
+
+const gfileb &frame(int n) {
+  return gfile[static_cast<std::size_t>(n)];
+}
+
+QPushButton *arrow(QWidget *parent, const char *caption, int x) {
+  auto *b = button(parent, QString::fromUtf8(caption), x, 3, 35, 31);
+  b->setFont(formfont(22, pgothic, true));
+  // Enter moves on as well as Space, as a focused button did.
+  b->setAutoDefault(true);
+  return b;
+}
+} // namespace
+
+TForm4::TForm4(QWidget *parent)
+    : QWidget(parent), MediaPlayer1(new MediaPlayer(this)),
+      sound(*MediaPlayer1, shellopentable, SoundUpkeep::manual), screen_(this) {
   setWindowTitle(QStringLiteral("１コマずつ表示（画面ダブルクリックでおしまい）"));
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setFont(formfont(15));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  // The screen's size from the start: the one-shot start and the reveal
+  // place pictures by it before the window is ever shown.
+  if (const QScreen *s = QGuiApplication::primaryScreen())
+    setGeometry(s->geometry());
+
+  Panel1 = place<QFrame>(this, 0, 0, 1600, 40);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setCursor(Qt::PointingHandCursor);
+  Button2 = arrow(Panel1, "←", 6);
+  Button3 = arrow(Panel1, "→", 36);
+  Edit1 = place<QLineEdit>(Panel1, 80, 0, 691, 34);
+  Edit1->setFrame(false);
+  Edit1->setFont(formfont(27, gothic, true));
+  Edit1->setAccessibleName(QStringLiteral("キャプション"));
+  Panel2 = place<QFrame>(this, 0, 50, 761, 41);
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2->setAutoFillBackground(true);
+  Panel2->setCursor(Qt::PointingHandCursor);
+  Panel2->hide();
+  Edit2 = place<QLineEdit>(Panel2, 20, 10, 725, 23);
+  Edit2->setReadOnly(true);
+  Edit2->setAccessibleName(QStringLiteral("画像ファイル名"));
+  for (QObject *o : {static_cast<QObject *>(Panel1), static_cast<QObject *>(Panel2),
+                     static_cast<QObject *>(Edit1)})
+    o->installEventFilter(this);
+
+  Timer1 = new QTimer(this);
+  Timer1->setTimerType(Qt::PreciseTimer);
+  Timer2 = new QTimer(this);
+  Timer2->setTimerType(Qt::PreciseTimer);
+  Timer2->setInterval(10);
+  Timer3 = new QTimer(this);
+  Timer3->setSingleShot(true);
+  Timer3->setInterval(200);
+  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+  connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+  connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
+  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+  FormCreate();
+  Timer3->start(); // running from creation
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::FormCreate() {
+  setcolour(this, QPalette::Window, bgcolour());
+  setcolour(Panel1, QPalette::Window, bgcolour());
+  Timer1->stop();
+  Timer1->setInterval(1000);
+  Edit1->clear();
+  sound.onbgm = !gfile[0].sound.empty();
+  screen_.create();
+  sound.soundon = sound.bgmfail = sound.soundfail = false;
+  sound.bgmlaunched = sound.soundlaunched = false;
+  showdrag = false;
+  nameshown = false;
+  Edit1->show();
+  Panel1->resize(1280, Panel1->height());
+  Edit1->setToolTip(QStringLiteral("ダブルクリックで隠す"));
+}
+
+void TForm4::captioncolours() {
+  const bool black = bgcolor == 0;
+  setcolour(Edit1, QPalette::Base, black ? Qt::black : Qt::white);
+  setcolour(Edit1, QPalette::Text, black ? Qt::white : Qt::blue);
+  if (black)
+    setcolour(Panel1, QPalette::Window, Qt::black);
+}
+
+void TForm4::open() {
+  guard([this] { FormShow(); });
+  showwindow(this);
+}
+
+void TForm4::FormShow() {
+  sound.onbgm = !gfile[0].sound.empty();
+  setcolour(this, QPalette::Window, bgcolour());
+  setcolour(Panel1, QPalette::Window, bgcolour());
+  Timer3->start();
+  captioncolours();
+  sound.bgmfail = sound.soundfail = sound.bgmlaunched = sound.soundlaunched = false;
+  manuallast = std::max(showlastframe(gfile), 1);
+  manualpos = manualfrom;
+  // The one-shot start runs while the question is on screen.
+  const QString answer = dialogs().inputbox(
+      QStringLiteral("１コマショー開始コマの指定"),
+      QString::number(manuallast) + QStringLiteral("が最後。ｼｮｰ終了は画面ダブルクリック。"),
+      QStringLiteral("1"));
+  manualpos = std::clamp(strtoint(answer.toStdString(), ArgText::utf8), 1, manuallast);
+  Edit1->show();
+  Panel1->resize(1280, Panel1->height());
+  showdrag = false;
+  manualfrom = manualpos;
+  showframe(manualpos);
+}
+
+void TForm4::Timer3Timer() {
+  Timer3->stop();
+  Edit1->resize(width(), Edit1->height());
+  manualpos = 1;
+  manuallast = showlastframe(gfile);
+  if (manuallast < 1)
+    return;
+  if (!frame(1).image.empty())
+    showframe(1);
+  Edit1->setText(fromcp932(frame(1).comment));
+  Timer1->start();
+  // When frame 1 has a picture and a sound, showframe started the sound
+  // already: it starts over here.
+  sound.manualstart(frame(1).sound, gfile[0].sound);
+  Button3->setFocus();
+}
+
+void TForm4::showframe(int n) {
+  sound.soundfail = false;
+  Edit1->setText(fromcp932(frame(n).comment));
+  screen_.fill();
+  if (!frame(n).image.empty()) {
+    screen_.prepare(loadpictureregion(nativename(frame(n).image), screen_.limit()));
+    Timer2->start();
+  } else {
+    Timer2->stop();
+  }
+  if (!frame(n).sound.empty())
+    sound.manualframesound(frame(n).sound);
+  Button2->setToolTip(QString());
+  Button3->setToolTip(QString());
+  const bool first = n == 1, last = n == manuallast;
+  Button2->setText(first ? QString() : QStringLiteral("←"));
+  Button2->setToolTip(first ? QString::fromUtf8(togglehint) : QString());
+  Button3->setText(last ? QString() : QStringLiteral("→"));
+  Button3->setToolTip(last ? QString::fromUtf8(togglehint) : QString());
+  Edit2->setText(fromcp932(frame(n).image));
+  Edit2->setCursorPosition(0);
+}
+
+void TForm4::togglename() {
+  nameshown = !nameshown;
+  if (nameshown) {
+    Panel2->show();
+  } else {
+    Panel2->hide();
+    showframe(manualpos); // repaint what the panel covered
+  }
+}
+
+void TForm4::Button2Click() {
+  if (manualpos > 1)
+    showframe(--manualpos);
+  else
+    togglename();
+}
+
+void TForm4::Button3Click() {
+  if (manualpos < manuallast)
+    showframe(++manualpos);
+  else
+    togglename();
+}
+
+void TForm4::Edit1DblClick() {
+  Edit1->hide();
+  Panel1->resize(64, Panel1->height());
+  showframe(manualpos);
+}
+
+void TForm4::Timer1Timer() {
+  sound.upkeep(gfile[0].sound, frame(manualpos).sound);
+}
+
+void TForm4::Timer2Timer() {
+  Timer2->stop(); // no tick starts while this one runs
+  screen_.tick(0);
+  Timer2->start();
+}
+
+void TForm4::Panel1MouseDown(QPoint at) {
+  showdrag = true;
+  setscreencursor(Qt::DragMoveCursor);
+  showdragx = at.x();
+  showdragy = at.y();
+}
+
+void TForm4::Panel1MouseMove(QPoint at) {
+  if (!showdrag)
+    return;
+  Panel1->move(Panel1->x(), Panel1->y() + at.y() - showdragy);
+  Panel1->move(Panel1->x() + at.x() - showdragx, Panel1->y());
+}
+
+void TForm4::Panel2MouseMove(QPoint at) {
+  if (!showdrag)
+    return;
+  Panel2->move(Panel2->x(), Panel2->y() + at.y() - showdragy);
+  Panel2->move(Panel2->x() + at.x() - showdragx, Panel2->y());
+}
+
+void TForm4::FormMouseMove(QPoint at) {
+  if (showdrag)
+    Panel1->move(at.x() + 2, at.y() + 2); // also when Panel2 is being dragged
+}
+
+void TForm4::Panel1MouseUp() {
+  setscreencursor(Qt::ArrowCursor);
+  if (!showdrag)
+    return;
+  showdrag = false;
+  showframe(manualpos); // reveals again and starts the sound over
+}
+
+void TForm4::FormDblClick() {
+  Timer1->stop();
+  MediaPlayer1->close();
+  hide();
+}
+
+void TForm4::paintEvent(QPaintEvent *event) {
+  screen_.paint(event);
+}
+
+void TForm4::resizeEvent(QResizeEvent *) {
+  screen_.resized();
+}
+
+void TForm4::mouseDoubleClickEvent(QMouseEvent *) {
+  guard([this] { FormDblClick(); });
+}
+
+void TForm4::mouseMoveEvent(QMouseEvent *event) {
+  const QPoint at = event->position().toPoint();
+  guard([&] { FormMouseMove(at); });
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Edit1) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      guard([this] { Edit1DblClick(); });
+      return true;
+    }
+    return false;
+  }
+  // Both panels' mouse events are theirs alone: moves must not reach the
+  // window behind, whose rule is a different one.
+  const auto at = [event] { return static_cast<QMouseEvent *>(event)->position().toPoint(); };
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+    guard([&] { Panel1MouseDown(at()); });
+    return true;
+  case QEvent::MouseMove:
+    guard([&] { watched == Panel1 ? Panel1MouseMove(at()) : Panel2MouseMove(at()); });
+    return true;
+  case QEvent::MouseButtonRelease:
+    guard([this] { Panel1MouseUp(); });
+    return true;
+  default:
+    return QWidget::eventFilter(watched, event);
+  }
 }

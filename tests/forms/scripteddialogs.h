@@ -3,6 +3,7 @@
 
 #include <QPrinter>
 #include <deque>
+#include <functional>
 
 #include "dialogs.h"
 
@@ -23,8 +24,14 @@ public:
   QStringList informs;
   QStringList errors;
 
+  // Runs while an input box is on screen, as the modal box's event loop
+  // runs timers.
+  std::function<void()> whileasking;
+
   QString inputbox(const QString &caption, const QString &prompt, const QString &deftext) override {
     asked << "input " + caption + "|" + prompt + "|" + deftext;
+    if (whileasking)
+      whileasking();
     return take(inputs, deftext);
   }
   bool confirm(const QString &text) override {

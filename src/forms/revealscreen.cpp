@@ -1,0 +1,89 @@
+#include "revealscreen.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <chrono>
+
+#include "formstyle.h"
+
+namespace {
+// The off-screen bitmap was 1280×1024 when screens were that size; it is at
+// least the screen now, so a picture the size of the screen is never cut.
+QSize offscreensize(const QWidget *window) {
+  const QScreen *screen = window->screen();
+  const QSize device = screen ? screen->geometry().size() * window->devicePixelRatioF() : QSize();
+  return device.expandedTo(QSize(1280, 1024));
+}
+} // namespace
+
+RevealScreen::RevealScreen(QWidget *window) : window_(window) {}
+
+void RevealScreen::create() {
+  offscreen_ = QImage(offscreensize(window_), QImage::Format_RGB32);
+  offscreen_.fill(bgcolour());
+  random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+void RevealScreen::fill() {
+  backing_.fill(bgcolour());
+  window_->update();
+}
+
+void RevealScreen::prepare(const PictureRegion &picture) {
+  QPainter painter(&offscreen_);
+  painter.drawImage(0, 0, picture.image);
+  painter.end();
+  std::uniform_int_distribution<int> pattern(1, 3);
+  reveal_.start(picture.natural.width(), picture.natural.height(), pattern(random_));
+}
+
+void RevealScreen::tick(int topoffset) {
+  tiles_.clear();
+  const bool finished = reveal_.step(tiles_);
+  if (!tiles_.empty()) {
+    // Placed by the window's size now, in device pixels: the picture is
+    // copied one to one.
+    const Offsets at = revealoffsets(backing_.width(), backing_.height(), reveal_.picw(),
+                                     reveal_.pich(), topoffset);
+    const QRect bitmap = offscreen_.rect();
+    QPainter painter(&backing_);
+    QRect dirty;
+    for (const Tile &t : tiles_) {
+      const QRect source(t.source.left, t.source.top, t.source.width(), t.source.height());
+      const QRect target = source.translated(at.a, at.b);
+      const QRect inside = source & bitmap;
+      if (inside != source)
+        painter.fillRect(target, bgcolour()); // beyond the off-screen bitmap
+      if (!inside.isEmpty())
+        painter.drawImage(inside.topLeft() + QPoint(at.a, at.b), offscreen_, inside);
+      dirty |= target;
+    }
+    painter.end();
+    const qreal ratio = window_->devicePixelRatioF();
+    window_->update(
+        QRectF(dirty.x() / ratio, dirty.y() / ratio, dirty.width() / ratio, dirty.height() / ratio)
+            .toAlignedRect());
+  }
+  if (finished)
+    offscreen_.fill(bgcolour());
+}
+
+void RevealScreen::resized() {
+  const QSize device = window_->size() * window_->devicePixelRatioF();
+  if (backing_.size() == device)
+    return;
+  QImage grown(device, QImage::Format_RGB32);
+  grown.fill(bgcolour());
+  QPainter(&grown).drawImage(0, 0, backing_);
+  backing_ = grown;
+}
+
+void RevealScreen::paint(QPaintEvent *event) {
+  QPainter painter(window_);
+  const qreal ratio = window_->devicePixelRatioF();
+  const QRect r = event->rect();
+  painter.drawImage(r, backing_,
+                    QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+}

@@ -1,0 +1,135 @@
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "editorfixture.h"
+#include "forms.h"
+#include "sld4.h"
+
+namespace {
+QString u(const char *utf8) {
+  return QString::fromUtf8(utf8);
+}
+} // namespace
+
+class ManualTest : public EditorTest {
+protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    start();
+    for (int n = 1; n <= 11; ++n)
+      gfile[n] = {"a.bmp", "c" + std::to_string(n), "", "1"};
+    gfile[12] = {"", "twelve", "only.wav", "1"}; // a sound alone can be the last frame
+    manualfrom = 1;
+    Form4 = new TForm4;
+    // As in the program: the one-shot start runs while the question is asked.
+    dialogs.whileasking = [] { QTest::qWait(300); };
+  }
+  void TearDown() override {
+    delete Form4;
+    Form4 = nullptr;
+    EditorTest::TearDown();
+  }
+  TForm4 &f() { return *Form4; }
+  void open(const char *answer) {
+    dialogs.inputs.clear();
+    if (answer)
+      dialogs.inputs.push_back(u(answer));
+    f().open();
+  }
+  void reveal() {
+    for (int i = 0; i < 1000 && f().reveal().effect() != Reveal::none; ++i)
+      f().Timer2Timer();
+  }
+};
+
+TEST_F(ManualTest, AsksForTheStartFrameWithinTheFramesInUse) {
+  const std::tuple<const char *, int> cases[] = {{"0", 1}, {"50", 12}, {nullptr, 1}, {"7", 7}};
+  for (auto [answer, frame] : cases) {
+    open(answer);
+    EXPECT_EQ(dialogs.asked.last(),
+              u("input １コマショー開始コマの指定|12が最後。ｼｮｰ終了は画面ダブルクリック。|1"));
+    EXPECT_EQ(f().manualpos, frame) << (answer ? answer : "cancel");
+    EXPECT_EQ(manualfrom, frame);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_TRUE(f().Timer1->isActive()) << "the one-shot start ran";
+    f().FormDblClick();
+    EXPECT_FALSE(f().isVisible());
+  }
+}
+
+TEST_F(ManualTest, ANonNumberAnswerShowsTheWindowAsTheStartLeftIt) {
+  open("abc");
+  EXPECT_EQ(dialogs.errors, QStringList{u("'abc' は整数ではありません")});
+  EXPECT_TRUE(f().isVisible());
+  EXPECT_EQ(f().manualpos, 1);
+  EXPECT_EQ(f().Edit1->text(), "c1");
+}
+
+TEST_F(ManualTest, ArrowsStepAndToggleTheFileNameAtBothEnds) {
+  open("1");
+  EXPECT_EQ(f().Button2->text(), "");
+  EXPECT_EQ(f().Button2->toolTip(), u("ファイル名表示トグル"));
+  EXPECT_EQ(f().Button3->text(), u("→"));
+  f().Button2->click();
+  EXPECT_TRUE(f().Panel2->isVisible());
+  EXPECT_EQ(f().Edit2->text(), "a.bmp");
+  reveal();
+  f().Button2->click();
+  EXPECT_FALSE(f().Panel2->isVisible());
+  EXPECT_NE(f().reveal().effect(), Reveal::none) << "the picture is revealed again";
+
+  for (int n = 2; n <= 12; ++n)
+    f().Button3->click();
+  EXPECT_EQ(f().manualpos, 12);
+  EXPECT_EQ(f().Button3->text(), "") << "a frame with only a sound is the last";
+  EXPECT_EQ(f().Button2->text(), u("←"));
+  EXPECT_EQ(f().Edit2->text(), "") << "no picture, no path";
+  EXPECT_FALSE(f().Timer2->isActive());
+  EXPECT_EQ(f().screen().pixelColor(400, 400), QColor(Qt::white));
+  f().Button3->click();
+  EXPECT_TRUE(f().Panel2->isVisible());
+  EXPECT_EQ(f().manualpos, 12);
+
+  // Enter on the focused arrow moves on, as Space does.
+  f().Button2->click();
+  f().Button3->setFocus();
+  QTest::keyClick(f().Button2, Qt::Key_Return);
+  EXPECT_EQ(f().manualpos, 10);
+}
+
+TEST_F(ManualTest, HidingTheCaptionLineAndDraggingTheBar) {
+  open("3");
+  reveal();
+  QTest::mouseDClick(f().Edit1, Qt::LeftButton);
+  EXPECT_FALSE(f().Edit1->isVisible());
+  EXPECT_EQ(f().Panel1->width(), 64);
+  EXPECT_NE(f().reveal().effect(), Reveal::none);
+
+  reveal();
+  const QPoint start = f().Panel1->pos();
+  QTest::mousePress(f().Panel1, Qt::LeftButton, {}, QPoint(50, 10));
+  f().Panel1MouseMove(QPoint(70, 40));
+  EXPECT_EQ(f().Panel1->pos(), start + QPoint(20, 30));
+  QTest::mouseRelease(f().Panel1, Qt::LeftButton, {}, QPoint(70, 40));
+  EXPECT_FALSE(f().showdrag);
+  EXPECT_NE(f().reveal().effect(), Reveal::none) << "released: the frame is shown again";
+
+  f().FormDblClick();
+  open("3");
+  EXPECT_TRUE(f().Edit1->isVisible()) << "the next showing brings the caption line back";
+  EXPECT_EQ(f().Panel1->width(), 1280);
+}
+
+TEST_F(ManualTest, APictureThatCannotBeLoadedStopsTheFrameHalfWay) {
+  gfile[4].image = "gone.jpg";
+  open("3");
+  f().Button3->click();
+  EXPECT_EQ(dialogs.errors, QStringList{u("ﾌｧｲﾙ gone.jpg は開けません")});
+  EXPECT_EQ(f().manualpos, 4) << "the position moved";
+  EXPECT_EQ(f().Edit2->text(), "a.bmp") << "the rest of the frame was skipped";
+  f().Button3->click();
+  EXPECT_EQ(f().manualpos, 5);
+}
