@@ -10,6 +10,7 @@
 
 #include "iconpick.h"
 #include "jpegdecode.h"
+#include "metafile/metafile.h"
 #include "picturefile.h"
 
 namespace {
@@ -137,8 +138,7 @@ QImage loadpicture(const std::string &nativepath, int scaledenom) {
   case PictureKind::jpeg:
     return decodejpeg(nativepath, scaledenom);
   case PictureKind::metafile:
-    // The metafile renderer plugs in here; until then emf and wmf are a kind
-    // the program cannot show.
+    return loadmetafile(nativepath); // drawn at its natural size whatever scaledenom asks
   case PictureKind::unknown:
     break;
   }

@@ -370,8 +370,6 @@ TEST(PictureErrors, UnknownExtensionNamesTheExtensionAsWritten) {
   writebytes(dir.file("pics.jpg/readme"), jpegof(quarters(8, 8)));
   const std::pair<std::string, std::string> cases[] = {
       {"a.png", "png"},
-      {"b.EMF", "EMF"},
-      {"c.wmf", "wmf"},
       {"d.Gif", "Gif"},
       {"noextension", ""},
       {"pics.jpg/readme", ""},
