@@ -14,7 +14,7 @@ packages=(
   # tests and real-window runs
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick
   # benchmarks
-  libbenchmark-dev libjpeg-turbo-progs
+  libbenchmark-dev libjpeg-turbo-progs libvips-tools
 )
 
 missing=()

@@ -1,0 +1,131 @@
+// The slide list's double-click actions on a frame, and the choice of action.
+#include <QLineEdit>
+
+#include "dialogs.h"
+#include "forms.h"
+#include "picturebox.h"
+#include "pictureclipboard.h"
+#include "pictureload.h"
+#include "registration.h"
+#include "showwindow.h"
+#include "sjiscodec.h"
+#include "sld1.h"
+#include "sld2.h"
+#include "sld6.h"
+#include "sld8.h"
+#include "tableops.h"
+
+namespace {
+enum Action {
+  toeditor,
+  overwrite,
+  insertion,
+  deletion,
+  moving,
+  swapping,
+  clipboard,
+  actualsize,
+  extraction
+};
+} // namespace
+
+void TForm2::RadioGroup1Click(int index) {
+  dblaction = index;
+  if (index == moving || index == swapping) {
+    pickstate = -1;
+    Edit13->setText(QStringLiteral("どのコマを？"));
+    noreload = -1;
+  } else {
+    pickstate = 0;
+    Edit13->clear();
+  }
+}
+
+void TForm2::ImageDblClick(int slot) {
+  const int n = topframe + slot;
+  editframe = n;
+  runaction(n);
+}
+
+void TForm2::refill() {
+  loadpage(topframe);
+  showlast();
+}
+
+void TForm2::runaction(int n) {
+  switch (dblaction) {
+  case toeditor:
+    close();
+    refill();
+    showwindow(Form1); // without a window manager nothing else activates it
+    break;
+  case overwrite:
+  case insertion:
+    registerpictures(n, dblaction == insertion);
+    break;
+  case deletion:
+    deleteframe(gfile, n);
+    refill();
+    break;
+  case moving:
+  case swapping:
+    pick(n, dblaction == swapping);
+    break;
+  case clipboard:
+    copytoclipboard(n);
+    break;
+  case actualsize:
+    Form6->showpicture(gfile[static_cast<std::size_t>(n)].image);
+    refill();
+    break;
+  case extraction:
+    Form8->addframe(n);
+    refill();
+    break;
+  default:
+    break;
+  }
+}
+
+void TForm2::registerpictures(int n, bool insertfirst) {
+  if (const auto chosen = runopenpictures(OpenPictureDialog2)) {
+    // Paths a slide file cannot hold are refused first; the rest count.
+    const auto paths = registrablepaths(*chosen);
+    if (insertfirst)
+      insertframes(gfile, n, paths);
+    else
+      overwriteframes(gfile, n, paths);
+  }
+  refill();
+}
+
+void TForm2::pick(int n, bool swap) {
+  if (pickstate == -1) {
+    pickstate = 0;
+    pickfrom = n;
+    noreload = -1;
+    Edit13->setText(QString::number(n) + QStringLiteral("からどこへ？"));
+    return;
+  }
+  // Painted now: the event loop is not entered until the work is done, so no
+  // input gets in between.
+  Edit13->setText(QStringLiteral("作業中です"));
+  Edit13->repaint();
+  pickstate = -1;
+  pickto = n;
+  noreload = -1;
+  Edit13->setText(QStringLiteral("どのコマを？"));
+  work = gfile[static_cast<std::size_t>(swap ? pickto : pickfrom)];
+  const bool changed =
+      swap ? swapframes(gfile, pickfrom, pickto) : moveframe(gfile, pickfrom, pickto);
+  if (changed)
+    noreload = 0;
+  if (noreload == 0)
+    refill();
+}
+
+void TForm2::copytoclipboard(int n) {
+  const std::string path = nativename(gfile[static_cast<std::size_t>(n)].image);
+  Image7->setpicture(loadpicture(path));
+  copypicture(path, Image7->picture());
+}

@@ -1,0 +1,149 @@
+// The slide list's page: filling the six slots, the last-frame box, paging,
+// jumping to a frame, caption editing and hover hints.
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
+
+#include "picturebox.h"
+#include "sjiscodec.h"
+#include "sld2.h"
+#include "strtoint.h"
+#include "thumbnailcache.h"
+
+namespace {
+gfileb &entry(int n) {
+  return gfile[static_cast<std::size_t>(n)];
+}
+
+// The three characters after the first "." of the image path (the first
+// three when there is none) decide, so a dot in a folder's name wins over
+// the extension.
+bool transparentfor(const std::string &image) {
+  const auto dot = image.find('.');
+  std::string three = image.substr(dot == std::string::npos ? 0 : dot + 1, 3);
+  for (char &c : three)
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return three == "ICO";
+}
+
+// Without transparency a picture's see-through pixels show the black its
+// colour bitmap holds there.
+QImage opaque(const QImage &picture) {
+  if (!picture.hasAlphaChannel())
+    return picture;
+  QImage flat(picture.size(), QImage::Format_RGB32);
+  flat.fill(Qt::black);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, picture);
+  return flat;
+}
+
+// The file a slot shows, native; empty for a frame that shows blank.bmp.
+std::string picturepath(const gfileb &e) {
+  if (isavi(e.sound))
+    return homedir + "avi.bmp";
+  return e.image.empty() ? std::string() : nativename(e.image);
+}
+} // namespace
+
+void TForm2::loadpage(int top) {
+  const std::string blank = homedir + "blank.bmp";
+  // The six pictures are decoded together before any slot changes; the
+  // slots then take them in order, as one load after another would.
+  std::vector<std::string> wanted{blank};
+  for (int k = 0; k < 6; ++k)
+    if (const auto path = picturepath(entry(top + k)); !path.empty())
+      wanted.push_back(path);
+  thumbnails().preload(wanted);
+
+  for (int k = 0; k < 6; ++k) {
+    const gfileb &e = entry(top + k);
+    const std::string path = picturepath(e);
+    bool transparent = false;
+    QImage picture;
+    if (!path.empty()) {
+      transparent = transparentfor(e.image);
+      try {
+        picture = thumbnails().load(path);
+      } catch (const std::exception &) {
+        picture = thumbnails().load(blank); // its failure ends the fill
+      }
+    } else {
+      picture = thumbnails().load(blank);
+    }
+    Images[k]->setpicture(transparent ? picture : opaque(picture));
+    Captions[k]->setText(fromcp932(e.comment));
+    Captions[k]->setCursorPosition(0);
+  }
+  for (int k = 0; k < 6; ++k)
+    Numbers[k]->setText(QString::number(top + k));
+  prefetchneighbours(top);
+}
+
+// The page above and the page below, for a scroll or a page turn.
+void TForm2::prefetchneighbours(int top) {
+  std::vector<std::string> paths;
+  const auto add = [&](int n) {
+    if (n < 1 || n > maxframe)
+      return;
+    if (const auto path = picturepath(entry(n)); !path.empty())
+      paths.push_back(path);
+  };
+  for (int n = top + 6; n < top + 12; ++n)
+    add(n);
+  for (int n = top - 1; n >= top - 6; --n)
+    add(n);
+  if (!paths.empty())
+    thumbnails().prefetch(std::move(paths));
+}
+
+void TForm2::showlast() {
+  Edit15->setText(QString::number(listlastframe(gfile)));
+}
+
+void TForm2::ScrollBar1Change() {
+  topframe = ScrollBar1->value();
+  loadpage(topframe);
+}
+
+void TForm2::Edit15KeyDown(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    jump();
+}
+
+void TForm2::Edit15DblClick() {
+  jump();
+}
+
+void TForm2::jump() {
+  const int n = strtoint(Edit15->text().toStdString(), ArgText::utf8);
+  // The start of n's row of three (rows start at 1, 4, 7, ...).
+  int row = n;
+  switch (n % 3) {
+  case 2:
+    row = n - 1;
+    break;
+  case 0:
+    row = n - 2;
+    break;
+  default:
+    break;
+  }
+  topframe = std::clamp(row, 1, maxframe - 5);
+  ScrollBar1->setValue(topframe); // fills the page too when the position moves
+  loadpage(topframe);
+  showlast();
+}
+
+void TForm2::CaptionChange(int slot, const QString &text) {
+  // Typing can only add what CP932 holds; a "?" stands for a shown
+  // character that had no code in the first place.
+  entry(topframe + slot).comment = tocp932replacing(text);
+}
+
+void TForm2::ImageMouseMove(int slot) {
+  const gfileb &e = entry(topframe + slot);
+  Images[slot]->setToolTip(fromcp932(isavi(e.sound) ? e.sound : e.image));
+}

@@ -1,0 +1,32 @@
+// The slide list's lower panel: appending pictures, saving and returning.
+#include <QLineEdit>
+
+#include "dialogs.h"
+#include "forms.h"
+#include "registration.h"
+#include "showwindow.h"
+#include "sld1.h"
+#include "sld2.h"
+#include "sld7.h"
+#include "tableops.h"
+
+void TForm2::BitBtn1Click() {
+  showlast();
+  // Appending starts after the last used frame; a table used up to frame
+  // 999 has no room, and no dialog is shown.
+  if (appendstart(gfile) <= maxframe) {
+    if (const auto chosen = runopenpictures(OpenPictureDialog2))
+      appendframes(gfile, registrablepaths(*chosen));
+  }
+  showlast();
+  loadpage(topframe);
+}
+
+void TForm2::Button3Click() {
+  close();
+  showwindow(Form1); // it then shows editframe
+}
+
+void TForm2::Button4Click() {
+  showwindow(Form7);
+}
