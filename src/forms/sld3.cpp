@@ -118,12 +118,16 @@ void TForm3::Button1Click() {
   clock.start(gfile, showfrom, showto);
   if (clock.clockon())
     Timer1->start();
+  decodenext();
 }
 
 void TForm3::Timer1Timer() {
+  const int shown = clock.showpos;
   clock.tick(gfile, showfrom);
   if (!clock.clockon())
     Timer1->stop();
+  else if (clock.showpos != shown)
+    decodenext();
 }
 
 void TForm3::FormDblClick() {
@@ -155,8 +159,7 @@ void TForm3::drawframe(int n) {
   screen_.fill();
   PictureRegion picture;
   try {
-    picture =
-        loadpictureregion(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit());
+    picture = ahead_.take(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit());
   } catch (const std::exception &) {
     try {
       picture = loadpictureregion(homedir + "mascot.bmp", screen_.limit());
@@ -170,10 +173,25 @@ void TForm3::drawframe(int n) {
   Timer2->start();
 }
 
+void TForm3::decodenext() {
+  // The frame the clock shows next, an endless show's first after the last.
+  const int n = clock.showpos > clock.showend ? showfrom : clock.showpos;
+  if (n < 1 || n > maxframe)
+    return;
+  const std::string &image = gfile[static_cast<std::size_t>(n)].image;
+  if (!image.empty())
+    ahead_.start(nativename(image), screen_.limit());
+}
+
 void TForm3::Timer2Timer() {
-  Timer2->stop(); // no tick starts while this one runs
+  // No tick starts while one runs (an error box inside would run the event
+  // loop). A flag rather than stopping the timer keeps the clock on its
+  // 10 ms beat instead of 10 ms plus the tick.
+  if (ticking_)
+    return;
+  ticking_ = true;
   screen_.tick(topoffset);
-  Timer2->start();
+  ticking_ = false;
 }
 
 void TForm3::resizeEvent(QResizeEvent *) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "autoshow.h"
+#include "pictureahead.h"
 #include "reveal.h"
 #include "revealscreen.h"
 
@@ -55,6 +56,9 @@ protected:
 
 private:
   void FormCreate();
+  void decodenext();
 
   RevealScreen screen_;
+  bool ticking_ = false;
+  PictureAhead ahead_;
 };

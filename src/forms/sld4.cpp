@@ -221,9 +221,14 @@ void TForm4::Timer1Timer() {
 }
 
 void TForm4::Timer2Timer() {
-  Timer2->stop(); // no tick starts while this one runs
+  // No tick starts while one runs (an error box inside would run the event
+  // loop). A flag rather than stopping the timer keeps the clock on its
+  // 10 ms beat instead of 10 ms plus the tick.
+  if (ticking_)
+    return;
+  ticking_ = true;
   screen_.tick(0);
-  Timer2->start();
+  ticking_ = false;
 }
 
 void TForm4::Panel1MouseDown(QPoint at) {

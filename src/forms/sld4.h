@@ -69,4 +69,5 @@ private:
   void captioncolours();
 
   RevealScreen screen_;
+  bool ticking_ = false;
 };

@@ -1,0 +1,37 @@
+#include "pictureahead.h"
+
+#include <QFileInfo>
+
+#include "sjiscodec.h"
+
+PictureAhead::~PictureAhead() {
+  if (next_.valid())
+    next_.wait();
+}
+
+void PictureAhead::start(const std::string &nativepath, QSize limit) {
+  if (next_.valid())
+    next_.wait();
+  const QFileInfo file(fromnative(nativepath));
+  path_ = nativepath;
+  limit_ = limit;
+  size_ = file.size();
+  modified_ = file.lastModified();
+  next_ = std::async(std::launch::async, [nativepath, limit]() -> std::optional<PictureRegion> {
+    try {
+      return loadpictureregion(nativepath, limit);
+    } catch (const std::exception &) {
+      return std::nullopt; // loaded again when needed, to raise its error then
+    }
+  });
+}
+
+PictureRegion PictureAhead::take(const std::string &nativepath, QSize limit) {
+  if (next_.valid() && nativepath == path_ && limit == limit_) {
+    auto picture = next_.get();
+    const QFileInfo file(fromnative(nativepath));
+    if (picture && file.size() == size_ && file.lastModified() == modified_)
+      return std::move(*picture);
+  }
+  return loadpictureregion(nativepath, limit);
+}
