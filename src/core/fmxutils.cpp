@@ -57,21 +57,6 @@ struct Pending {
   }
 };
 
-void writeall(int fd, const char *data, std::size_t size, const WriteFn &write) {
-  while (size > 0) {
-    const ssize_t n = write ? write(fd, data, size) : ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      throw ioerror(errno);
-    }
-    if (n == 0)
-      throw ioerror(ENOSPC);
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
 } // namespace
 
 unsigned fileattributes(const std::string &name) {

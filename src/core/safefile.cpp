@@ -41,11 +41,11 @@ std::string nameof(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void writeall(int fd, const std::string &bytes, const WriteFn &write) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write ? write(fd, bytes.data() + done, bytes.size() - done)
-                            : ::write(fd, bytes.data() + done, bytes.size() - done);
+} // namespace
+
+void writeall(int fd, const char *data, std::size_t size, const WriteFn &write) {
+  while (size > 0) {
+    const ssize_t n = write ? write(fd, data, size) : ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR)
         continue;
@@ -53,16 +53,19 @@ void writeall(int fd, const std::string &bytes, const WriteFn &write) {
     }
     if (n == 0)
       throw ioerror(ENOSPC);
-    done += static_cast<std::size_t>(n);
+    data += n;
+    size -= static_cast<std::size_t>(n);
   }
 }
+
+namespace {
 
 void writeinplace(const std::string &path, const std::string &bytes, const WriteFn &write) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0)
     throw ioerror(errno);
   try {
-    writeall(fd, bytes, write);
+    writeall(fd, bytes.data(), bytes.size(), write);
     if (::fsync(fd) != 0 && errno != EINVAL)
       throw ioerror(errno);
   } catch (...) {
@@ -103,7 +106,7 @@ void savefile(const std::string &path, const std::string &bytes, const WriteFn &
       ::umask(mask);
       ::fchmod(fd, 0666 & ~mask);
     }
-    writeall(fd, bytes, write);
+    writeall(fd, bytes.data(), bytes.size(), write);
     if (::fsync(fd) != 0)
       throw ioerror(errno);
     const int closed = ::close(fd);

@@ -10,6 +10,11 @@
 // Writes bytes to a descriptor like ::write; tests pass one that fails.
 using WriteFn = std::function<ssize_t(int fd, const void *data, std::size_t size)>;
 
+// Writes all of data to fd through write (::write when empty), going on after
+// short writes. A write of nothing counts as a full disk. Raises the
+// platform's file error.
+void writeall(int fd, const char *data, std::size_t size, const WriteFn &write);
+
 // Replaces the file at path (a native file name) with bytes. They go to a
 // temporary file beside it, which is flushed and renamed over the old file
 // only when everything was written; a symbolic link saves to the file it

@@ -69,7 +69,7 @@ public:
 };
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+TForm1::TForm1(QWidget *parent) : ActivatedForm(parent) {
   setWindowTitle(QStringLiteral("Quillane  スライドショーファイル作成　Ver 1.88 M"));
   setFont(formfont(15));
   // 803×607 outside a classic frame: the designed layout's client area.
@@ -263,17 +263,6 @@ void TForm1::FormCreate() {
   ::sethints(*qApp, 100);
   sethints();
   autoload = !lastfile.empty();
-}
-
-bool TForm1::event(QEvent *e) {
-  if (e->type() == QEvent::WindowActivate && !errorboxreturn())
-    guard([this] { FormShow(); });
-  return QWidget::event(e);
-}
-
-void TForm1::showEvent(QShowEvent *e) {
-  QWidget::showEvent(e);
-  guard([this] { FormShow(); });
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e) {

@@ -2,7 +2,7 @@
 // current frame's view and navigation.
 #pragma once
 
-#include <QWidget>
+#include "activatedform.h"
 #include <string>
 
 #include "dialogs.h"
@@ -17,7 +17,7 @@ class QToolButton;
 class PictureBox;
 class SpinButton;
 
-class TForm1 : public QWidget {
+class TForm1 : public ActivatedForm {
   Q_OBJECT
 
 public:
@@ -56,7 +56,7 @@ public:
   bool wasautosize = false;
 
   // Handlers.
-  void FormShow();
+  void FormShow() override;
   void Timer1Timer();
   void Button4Click();
   void SpeedButton1Click();
@@ -95,9 +95,7 @@ public:
   void Button15Click();
 
 protected:
-  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
-  void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
@@ -109,5 +107,6 @@ private:
   void FormCreate();
   void partmode(QSize size);
   void setinterval(int n);
+  void registerpictures(bool insert);
   void wholemode();
 };

@@ -177,24 +177,22 @@ void TForm1::Button16Click() {
     Form4->open();
 }
 
-void TForm1::Button15Click() {
+void TForm1::registerpictures(bool insert) {
   const auto chosen = runopenpictures(OpenPictureDialog2);
   if (!chosen)
     return;
   const auto paths = registrablepaths(*chosen);
   if (paths.empty())
     return;
-  curframe = overwriteframes(gfile, curframe, paths);
+  curframe =
+      insert ? insertframes(gfile, curframe, paths) : overwriteframes(gfile, curframe, paths);
   viewframe(curframe);
 }
 
+void TForm1::Button15Click() {
+  registerpictures(false);
+}
+
 void TForm1::Button12Click() {
-  const auto chosen = runopenpictures(OpenPictureDialog2);
-  if (!chosen)
-    return;
-  const auto paths = registrablepaths(*chosen);
-  if (paths.empty())
-    return;
-  curframe = insertframes(gfile, curframe, paths);
-  viewframe(curframe);
+  registerpictures(true);
 }

@@ -65,7 +65,7 @@ const char *const actionnames[] = {"このコマの作成画面へ",
                                    "抽出（新ファイルに書き出し）"};
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QWidget(parent) {
+TForm2::TForm2(QWidget *parent) : ActivatedForm(parent) {
   setWindowTitle(QStringLiteral("スライド一覧"));
   setFont(formfont(15));
   // 695×567 outside a classic frame.
@@ -193,17 +193,6 @@ void TForm2::FormShow() {
 void TForm2::Timer1Timer() {
   Timer1->stop();
   showlast();
-}
-
-bool TForm2::event(QEvent *e) {
-  if (e->type() == QEvent::WindowActivate && !errorboxreturn())
-    guard([this] { FormShow(); });
-  return QWidget::event(e);
-}
-
-void TForm2::showEvent(QShowEvent *e) {
-  QWidget::showEvent(e);
-  guard([this] { FormShow(); });
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *e) {

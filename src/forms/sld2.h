@@ -2,7 +2,7 @@
 // double-click actions on frames, appending, saving and returning.
 #pragma once
 
-#include <QWidget>
+#include "activatedform.h"
 #include <array>
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ extern int noreload;
 // The entry last moved or swapped.
 extern gfileb work;
 
-class TForm2 : public QWidget {
+class TForm2 : public ActivatedForm {
   Q_OBJECT
 
 public:
@@ -65,7 +65,7 @@ public:
   QTimer *Timer1;
 
   // Page handlers.
-  void FormShow();
+  void FormShow() override;
   void Timer1Timer();
   void ScrollBar1Change();
   void Edit15KeyDown(int key);
@@ -81,9 +81,7 @@ public:
   void Button4Click();
 
 protected:
-  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
-  void showEvent(QShowEvent *event) override;
 
 private:
   void createcontrols();
