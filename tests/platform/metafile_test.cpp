@@ -367,6 +367,44 @@ TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
   EXPECT_NEAR(wide.width(), 30 + top.width() / 2.0, 4);
 }
 
+TEST(MetafileDrawing, TextNarrowerThanItsFontKeepsToItsAdvances) {
+  // "WWWW" in a 30-pixel font at advances of 16: a stand-in font whose W is
+  // far wider must not run past the last advance.
+  const Words font = Words{1, static_cast<std::uint32_t>(-30), 0, 0, 0, 400, 0} +
+                     packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  Emf emf;
+  emf.record(82, font)
+      .record(selectobject, {1})
+      .record(setbkmode, {1})
+      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 10, 10, 4, 76, 0, 0, 0, 0, 0, 84} +
+                               packed(std::string("W\0W\0W\0W\0", 8)) + Words{16, 16, 16, 16});
+  const QRect ink = inkof(rendered(emf.bytes()));
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GE(ink.left(), 9);
+  EXPECT_LE(ink.right(), 10 + 64 + 2);
+  EXPECT_GE(ink.height(), 18); // narrowed, not shrunk
+}
+
+TEST(MetafileDrawing, GradientTrianglesShadeBetweenTheirCorners) {
+  // One triangle, red at 0,0, green at 95,0 and blue at 0,95 (colours in
+  // 16 bits a channel): each corner keeps its colour, the far half is empty.
+  Emf emf;
+  emf.record(118, Words{0, 0, 95,     95, 3,  1, 2, // GRADIENTFILL, triangles
+                        0, 0, 0xff00, 0,  95, 0, 0xff000000, 0, 0, 95, 0, 0xff00, 0, 1, 2});
+  const QImage image = rendered(emf.bytes());
+  auto near = [&](int x, int y, QRgb want) {
+    const QRgb got = image.pixel(x, y);
+    EXPECT_NEAR(qRed(got), qRed(want), 16) << x << "," << y;
+    EXPECT_NEAR(qGreen(got), qGreen(want), 16) << x << "," << y;
+    EXPECT_NEAR(qBlue(got), qBlue(want), 16) << x << "," << y;
+  };
+  near(1, 1, opaquered);
+  near(92, 1, opaquegreen);
+  near(1, 92, opaqueblue);
+  near(30, 30, qRgb(255 * 1 / 3, 255 * 1 / 3, 255 * 1 / 3)); // the middle mixes all three
+  EXPECT_EQ(image.pixel(80, 80), transparent);
+}
+
 TEST(MetafileText, EightBitTextIsCp932UnlessTheCharsetSaysOtherwise) {
   const std::string sjis = "\x93\xfa\x96\x7b"; // 日本
   const std::string cyrillic = "\xcf\xf0\xe8"; // При in windows-1251

@@ -1,5 +1,7 @@
 #include "emf.h"
 
+#include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -152,9 +154,13 @@ private:
   void createfont(Bytes r);
   void patternbrush(Bytes r, bool mono);
   void gradient(Bytes r);
+  bool triangle(QPointF a, QPointF b, QPointF c, QColor ca, QColor cb, QColor cc);
   std::size_t slot(std::uint32_t index) const { return index; }
 
   Player &p;
+  // Pixels left for shading triangles; a file with very many of them gets
+  // flat ones after that instead of taking long.
+  std::int64_t shadingbudget_ = 8'000'000;
 };
 
 void EmfPlayer::polyrecord(std::uint32_t type, Bytes r, bool small) {
@@ -479,6 +485,49 @@ void EmfPlayer::bitmap(std::uint32_t type, Bytes r) {
   p.blit(dest, image, source, rop);
 }
 
+// A triangle shaded between its corners' colours: drawn as a bitmap over
+// its bounds at about the output's resolution, transparent outside it.
+// False when the shading budget is spent.
+bool EmfPlayer::triangle(QPointF a, QPointF b, QPointF c, QColor ca, QColor cb, QColor cc) {
+  const double det = (b.y() - c.y()) * (a.x() - c.x()) + (c.x() - b.x()) * (a.y() - c.y());
+  if (det == 0)
+    return true;
+  const QRectF box = QPolygonF({a, b, c}).boundingRect();
+  const QRectF out = p.logicaltooutput().mapRect(box);
+  if (!std::isfinite(out.width()) || !std::isfinite(out.height()) || box.width() <= 0 ||
+      box.height() <= 0)
+    return true;
+  // Colours change slowly: a coarser bitmap, smoothly stretched, is enough.
+  const int w = static_cast<int>(std::clamp(std::ceil(out.width()), 1.0, 512.0));
+  const int h = static_cast<int>(std::clamp(std::ceil(out.height()), 1.0, 512.0));
+  if (static_cast<std::int64_t>(w) * h > shadingbudget_)
+    return false;
+  shadingbudget_ -= static_cast<std::int64_t>(w) * h;
+  QImage image(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y) {
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    const double ly = box.top() + (y + 0.5) * box.height() / h;
+    for (int x = 0; x < w; ++x) {
+      const double lx = box.left() + (x + 0.5) * box.width() / w;
+      const double l1 = ((b.y() - c.y()) * (lx - c.x()) + (c.x() - b.x()) * (ly - c.y())) / det;
+      const double l2 = ((c.y() - a.y()) * (lx - c.x()) + (a.x() - c.x()) * (ly - c.y())) / det;
+      const double l3 = 1 - l1 - l2;
+      constexpr double edge = -1e-3;
+      if (l1 < edge || l2 < edge || l3 < edge) {
+        line[x] = 0;
+        continue;
+      }
+      auto mix = [&](int u, int v, int t) {
+        return std::clamp(static_cast<int>(std::lround(l1 * u + l2 * v + l3 * t)), 0, 255);
+      };
+      line[x] = qRgb(mix(ca.red(), cb.red(), cc.red()), mix(ca.green(), cb.green(), cc.green()),
+                     mix(ca.blue(), cb.blue(), cc.blue()));
+    }
+  }
+  p.blit(box, image, QRectF(0, 0, w, h), 0x00CC0020);
+  return true;
+}
+
 void EmfPlayer::gradient(Bytes r) {
   if (!r.has(0, 36))
     return;
@@ -505,8 +554,10 @@ void EmfPlayer::gradient(Bytes r) {
     const std::uint64_t o = shapesat + i * each;
     QPointF a, b, c;
     QColor ca, cb, cc;
-    if (mode == 2) { // triangles: their mean colour
+    if (mode == 2) {
       if (!vertex(r.u32(o), a, ca) || !vertex(r.u32(o + 4), b, cb) || !vertex(r.u32(o + 8), c, cc))
+        continue;
+      if (triangle(a, b, c, ca, cb, cc))
         continue;
       p.dc.brush = Brush();
       p.dc.brush.colour =

@@ -612,6 +612,7 @@ QFont Player::qfont(double pixels) const {
   font.setUnderline(dc.font.underline);
   font.setStrikeOut(dc.font.strikeout);
   font.setKerning(false);
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 
@@ -713,23 +714,29 @@ void Player::text(const Text &t) {
     painter_.fillRect(t.rect.normalized(), dc.bkcolour);
   }
   const QTransform glyphs = QTransform::fromScale(glyphscale, glyphscale) * frame;
-  painter_.setTransform(glyphs);
+  // A stand-in font wider than the writer's would run its glyphs into each
+  // other at the recorded advances: such text is narrowed to fit them.
+  double squeeze = 1;
+  if (advances && width > 0) {
+    const double natural = metrics.horizontalAdvance(t.string);
+    if (natural > width * 1.02)
+      squeeze = std::max(0.5, width / natural);
+  }
+  painter_.setTransform(QTransform::fromScale(squeeze, 1) * glyphs);
   painter_.setFont(font);
   if (dc.bkmode == bk_opaque && !(t.options & 2))
-    painter_.fillRect(QRectF(x0, y0 - metrics.ascent(), width, metrics.height()), dc.bkcolour);
+    painter_.fillRect(
+        QRectF(x0 / squeeze, y0 - metrics.ascent(), width / squeeze, metrics.height()),
+        dc.bkcolour);
   painter_.setPen(dc.textcolour);
   if (!advances) {
     painter_.drawText(QPointF(x0, y0), t.string);
   } else {
     for (qsizetype i = 0; i < n; ++i) {
-      QString glyph = t.string.mid(i, 1);
-      if (t.string.at(i).isHighSurrogate() && i + 1 < n) {
-        glyph = t.string.mid(i, 2);
-        painter_.drawText(QPointF(x0 + xs[static_cast<std::size_t>(i)], y0), glyph);
-        ++i;
-        continue;
-      }
-      painter_.drawText(QPointF(x0 + xs[static_cast<std::size_t>(i)], y0), glyph);
+      const qsizetype length = t.string.at(i).isHighSurrogate() && i + 1 < n ? 2 : 1;
+      painter_.drawText(QPointF((x0 + xs[static_cast<std::size_t>(i)]) / squeeze, y0),
+                        t.string.mid(i, length));
+      i += length - 1;
     }
   }
   painter_.restore();
