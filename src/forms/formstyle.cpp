@@ -35,3 +35,26 @@ QLabel *label(QWidget *parent, const QString &caption, int x, int y) {
   l->setAccessibleName(caption);
   return l;
 }
+
+QLineEdit *edit(QWidget *parent, int x, int y, int w, int h, bool readonly) {
+  auto *e = place<QLineEdit>(parent, x, y, w, h);
+  e->setReadOnly(readonly);
+  return e;
+}
+
+QFrame *panel(QWidget *parent, int x, int y, int w, int h, QColor colour) {
+  auto *p = place<QFrame>(parent, x, y, w, h);
+  p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  if (colour.isValid()) {
+    setcolour(p, QPalette::Window, colour);
+    p->setAutoFillBackground(true);
+  }
+  return p;
+}
+
+void hint(QWidget *widget, const char *text) {
+  const QString t = QString::fromUtf8(text);
+  widget->setToolTip(t);
+  if (widget->accessibleName().isEmpty())
+    widget->setAccessibleName(t);
+}

@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
@@ -27,4 +29,10 @@ template <typename W> W *place(QWidget *parent, int x, int y, int w, int h) {
 }
 
 QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h);
+QLineEdit *edit(QWidget *parent, int x, int y, int w, int h, bool readonly);
+// A raised panel, filled with colour when one is given.
+QFrame *panel(QWidget *parent, int x, int y, int w, int h, QColor colour = QColor());
+// A control's hint, which is also what a screen reader speaks for a control
+// without a caption.
+void hint(QWidget *widget, const char *text);
 QLabel *label(QWidget *parent, const QString &caption, int x, int y);

@@ -19,6 +19,8 @@ public:
 
   // The off-screen bitmap, filled with the background; the pattern dice seeded.
   void create();
+  // Frees the off-screen bitmap; create() makes it again.
+  void release() { offscreen_ = QImage(); }
   // The part of a picture the off-screen bitmap can hold.
   QSize limit() const { return offscreen_.size(); }
   // Fills the whole window with the background colour.

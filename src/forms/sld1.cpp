@@ -24,24 +24,6 @@
 #include "spinbutton.h"
 
 namespace {
-QLineEdit *edit(QWidget *parent, int x, int y, int w, int h, bool readonly) {
-  auto *e = place<QLineEdit>(parent, x, y, w, h);
-  e->setReadOnly(readonly);
-  return e;
-}
-
-QFrame *panel(QWidget *parent, int x, int y, int w, int h, QColor colour = QColor()) {
-  auto *p = place<QFrame>(parent, x, y, w, h);
-  p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  if (colour.isValid()) {
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, colour);
-    p->setPalette(pal);
-    p->setAutoFillBackground(true);
-  }
-  return p;
-}
-
 QFrame *shape(QWidget *parent, int x, int y, int w, int h) {
   auto *s = place<QFrame>(parent, x, y, w, h);
   s->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -52,13 +34,6 @@ QFrame *shape(QWidget *parent, int x, int y, int w, int h) {
   s->setPalette(pal);
   s->setAutoFillBackground(true);
   return s;
-}
-
-void hint(QWidget *w, const char *text) {
-  const QString t = QString::fromUtf8(text);
-  w->setToolTip(t);
-  if (w->accessibleName().isEmpty())
-    w->setAccessibleName(t);
 }
 
 // Edit4 carries its hint but never shows it.

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "activatedform.h"
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "dialogs.h"
 
@@ -108,5 +110,7 @@ private:
   void partmode(QSize size);
   void setinterval(int n);
   void registerpictures(bool insert);
+  // A sound or music file from OpenDialog2: as chosen, and as table text.
+  std::optional<std::pair<QString, std::string>> choosesound();
   void wholemode();
 };

@@ -65,15 +65,22 @@ void TForm1::Button17Click() {
   Edit6->setText(QString::fromStdString(text));
 }
 
-void TForm1::Button8Click() {
+std::optional<std::pair<QString, std::string>> TForm1::choosesound() {
   const auto chosen = runopen(OpenDialog2);
   if (!chosen)
-    return;
+    return std::nullopt;
   const auto path = registrablepath(*chosen);
   if (!path)
+    return std::nullopt;
+  return std::pair{*chosen, *path};
+}
+
+void TForm1::Button8Click() {
+  const auto sound = choosesound();
+  if (!sound)
     return;
-  current(curframe).sound = *path;
-  Edit4->setText(*chosen);
+  current(curframe).sound = sound->second;
+  Edit4->setText(sound->first);
   viewframe(curframe);
 }
 
@@ -84,14 +91,11 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::Button10Click() {
-  const auto chosen = runopen(OpenDialog2);
-  if (!chosen)
+  const auto sound = choosesound();
+  if (!sound)
     return;
-  const auto path = registrablepath(*chosen);
-  if (!path)
-    return;
-  gfile[0].sound = *path;
-  Edit7->setText(*chosen);
+  gfile[0].sound = sound->second;
+  Edit7->setText(sound->first);
 }
 
 void TForm1::Button13Click() {

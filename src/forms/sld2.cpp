@@ -31,29 +31,6 @@ namespace {
 // Thumbnails kept: some 60 pages of pictures at the box's size.
 constexpr std::size_t thumbnailbudget = 48u << 20;
 
-QLineEdit *edit(QWidget *parent, int x, int y, int w, int h, bool readonly) {
-  auto *e = place<QLineEdit>(parent, x, y, w, h);
-  e->setReadOnly(readonly);
-  return e;
-}
-
-QFrame *panel(QWidget *parent, int x, int y, int w, int h, QColor colour = QColor()) {
-  auto *p = place<QFrame>(parent, x, y, w, h);
-  p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  if (colour.isValid()) {
-    setcolour(p, QPalette::Window, colour);
-    p->setAutoFillBackground(true);
-  }
-  return p;
-}
-
-void hint(QWidget *w, const char *text) {
-  const QString t = QString::fromUtf8(text);
-  w->setToolTip(t);
-  if (w->accessibleName().isEmpty())
-    w->setAccessibleName(t);
-}
-
 const char *const actionnames[] = {"このコマの作成画面へ",
                                    "ここから一括登録（上書）",
                                    "ここから一括登録（挿入）",

@@ -23,7 +23,7 @@ public:
   // as the show event ran before a window appeared.
   void open();
   // Frees the off-screen bitmap made at creation; the quit command calls it.
-  void releaseoffscreen() {}
+  void releaseoffscreen() { screen_.release(); }
 
   QFrame *Panel1, *Panel2;
   QPushButton *Button2, *Button3;

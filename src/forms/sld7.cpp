@@ -15,14 +15,6 @@
 
 std::string savefolder;
 
-namespace {
-QFrame *panel(QWidget *parent, int x, int y, int w, int h) {
-  auto *p = place<QFrame>(parent, x, y, w, h);
-  p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  return p;
-}
-} // namespace
-
 TForm7::TForm7(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("スライドﾌｧｲﾙの保存"));
   setFont(formfont(15));
