@@ -74,13 +74,18 @@ public:
     right_ = right, bottom_ = bottom;
     return *this;
   }
+  Emf &bounds(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    bounds_ = {static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
+               static_cast<std::uint32_t>(right), static_cast<std::uint32_t>(bottom)};
+    return *this;
+  }
   std::string bytes() const {
     Words all = {1,
                  88,
-                 0,
-                 0,
-                 95,
-                 95,
+                 bounds_[0],
+                 bounds_[1],
+                 bounds_[2],
+                 bounds_[3],
                  0,
                  0,
                  static_cast<std::uint32_t>(right_),
@@ -106,6 +111,7 @@ private:
   Words body_;
   int records_ = 0;
   std::int32_t right_ = 2540, bottom_ = 2540;
+  Words bounds_ = {0, 0, 95, 95};
 };
 
 // Record types used below.
@@ -116,6 +122,8 @@ enum : std::uint32_t {
   setviewportext = 11,
   setviewportorg = 12,
   setpixelv = 15,
+  gdicomment = 70,
+  createpen = 38,
   setmapmode = 17,
   setbkmode = 18,
   settextalign = 22,
@@ -416,6 +424,93 @@ TEST(MetafileText, EightBitTextIsCp932UnlessTheCharsetSaysOtherwise) {
   EXPECT_EQ(decode(sjis, 128), QStringLiteral("日本"));
   EXPECT_EQ(decode(cyrillic, 204), QStringLiteral("При"));
   EXPECT_EQ(decode("\xb0", 2), QString(QChar(0xb0))); // a symbol font's byte as it is
+}
+
+TEST(MetafileDrawing, PenWidthsFollowThePictureScale) {
+  // Window 960 on a viewport of 96: a logical unit is a tenth of a pixel.
+  // A black outline at x = 10.5 px, of a pen 4 units wide (0.4 px) or 1
+  // unit wide (a hairline), drawn at 1× and 4× the natural size.
+  auto outline = [](std::uint32_t width, int scale) {
+    Emf emf;
+    emf.record(setmapmode, {8})
+        .record(setwindowext, {960, 960})
+        .record(setviewportext, {96, 96})
+        .record(createpen, {1, 0, width, 0, 0})
+        .record(selectobject, {1})
+        .record(selectobject, {0x80000005}) // the null brush
+        .record(rectangle, {105, 105, 805, 805});
+    const Metafile m = Metafile::frombytes(QByteArray::fromStdString(emf.bytes()), true, "pen");
+    const QImage image = m.render(m.naturalsize() * scale);
+    int opaque = 0, darkest = 0;
+    for (int x = 0; x < 20 * scale; ++x) {
+      const int alpha = qAlpha(image.pixel(x, 40 * scale));
+      opaque += alpha > 128;
+      darkest = std::max(darkest, alpha);
+    }
+    return std::pair(opaque, darkest);
+  };
+  // A sub-pixel pen shows as a faint line, not a frame of solid black.
+  EXPECT_GT(outline(4, 1).second, 30);
+  EXPECT_LT(outline(4, 1).second, 170);
+  EXPECT_GE(outline(4, 4).first, 1); // 1.6 px, enlarged with the picture
+  EXPECT_LE(outline(4, 4).first, 2);
+  // A hairline is a pixel of the picture at its natural size.
+  EXPECT_EQ(outline(1, 1).first, 1);
+  EXPECT_GE(outline(1, 4).first, 3);
+  EXPECT_LE(outline(1, 4).first, 5);
+}
+
+TEST(MetafileDrawing, FilesWithEmfPlusRecordsAreLaidOutFromTheirBounds) {
+  // Bounds start 10 device pixels into a frame starting at 0: a rectangle
+  // at the bounds' corner lies at the picture's corner.
+  for (const bool plus : {false, true}) {
+    Emf emf;
+    emf.bounds(10, 10, 105, 105);
+    if (plus)
+      emf.record(gdicomment, {8, 0x2B464D45, 0}); // an EMF+ header comes first
+    solidbrush(emf, red).record(rectangle, {10, 10, 30, 30});
+    const QImage image = rendered(emf.bytes());
+    EXPECT_EQ(image.pixel(5, 5), plus ? opaquered : transparent) << plus;
+    EXPECT_EQ(image.pixel(25, 25), plus ? transparent : opaquered) << plus;
+  }
+}
+
+TEST(MetafileText, GlyphIndicesAreDrawnFromTheStandInFont) {
+  // Two glyph indices, one past any font's glyphs, at 20,50 with advances
+  // of 20: drawn as the font's glyphs, or its missing-glyph box.
+  const Words font = Words{1, static_cast<std::uint32_t>(-30), 0, 0, 0, 400, 0} +
+                     packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  Emf emf;
+  emf.record(82, font)
+      .record(selectobject, {1})
+      .record(setbkmode, {1})
+      .record(settextalign, {24})
+      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 50, 2, 76, 0x10, 0, 0, 0, 0, 80} +
+                               packed(std::string("\x24\0\x60\xea", 4)) + Words{20, 20});
+  const QRect ink = inkof(rendered(emf.bytes()));
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_GE(ink.left(), 19);
+  EXPECT_LE(ink.right(), 62);
+  EXPECT_GE(ink.top(), 50 - 30); // on the baseline, within the font's height
+  EXPECT_LE(ink.bottom(), 50 + 10);
+  EXPECT_GE(ink.height(), 10);
+}
+
+TEST(MetafileText, SymbolFontsMapTheirCodesToSymbols) {
+  struct Case {
+    const char *face;
+    QString codes, text;
+  };
+  const Case cases[] = {
+      {"Symbol", QStringLiteral("a=b"), QStringLiteral("α=β")},
+      {"symbol", QString(QChar(0xF0B3)), QStringLiteral("≥")}, // as Unicode text names it
+      {"Wingdings", QStringLiteral("\u00fc"), QStringLiteral("✓")},
+      {"Wingdings 2", QStringLiteral("P "), QStringLiteral("✓ ")},
+      {"Webdings", QStringLiteral("a"), QString(QChar(0xF061))}, // unknown: the font's own code
+      {"Arial", QStringLiteral("a"), QStringLiteral("a")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(metafile::symboltext(c.face, c.codes), c.text) << c.face;
 }
 
 // A WMF with a placeable header whose box is 0..1440 at 1440 a inch: one

@@ -239,19 +239,28 @@ void EmfPlayer::text(Bytes r, std::uint64_t at, bool wide) {
   t.options = static_cast<int>(r.u32(at + 16));
   t.rect = rect(r, at + 20);
   const std::uint64_t dxat = r.u32(at + 36);
-  if (chars == 0 || t.options & 0x10) { // none, or glyph indices of a font we lack
-    t.string.clear();
+  if (chars == 0) {
     p.text(t); // its opaque rectangle is still filled
     return;
   }
   const std::uint64_t bytes = chars * (wide ? 2 : 1);
   if (!r.has(stringat, bytes))
     return;
-  if (wide) {
+  const bool indexed = t.options & 0x10; // ETO_GLYPH_INDEX
+  if (indexed) {
+    t.glyphs.resize(static_cast<std::size_t>(chars));
+    for (std::uint64_t i = 0; i < chars; ++i)
+      t.glyphs[static_cast<std::size_t>(i)] = wide ? r.u16(stringat + 2 * i) : r.u8(stringat + i);
+  } else if (wide) {
     QString s(static_cast<qsizetype>(chars), Qt::Uninitialized);
     for (std::uint64_t i = 0; i < chars; ++i)
       s[static_cast<qsizetype>(i)] = QChar(r.u16(stringat + 2 * i));
-    t.string = s;
+    t.string = symboltext(p.dc.font.face, s);
+  } else if (issymbolface(p.dc.font.face)) { // one byte a symbol, whatever the charset
+    const Bytes codes = r.part(stringat, bytes);
+    t.string =
+        symboltext(p.dc.font.face, QString::fromLatin1(reinterpret_cast<const char *>(codes.data()),
+                                                       static_cast<qsizetype>(codes.size())));
   } else {
     t.string = decodeansi(r.part(stringat, bytes), p.dc.font.charset);
   }
@@ -263,7 +272,7 @@ void EmfPlayer::text(Bytes r, std::uint64_t at, bool wide) {
     std::vector<double> dx(static_cast<std::size_t>(chars));
     for (std::uint64_t i = 0; i < chars; ++i)
       dx[static_cast<std::size_t>(i)] = r.i32(dxat + i * step);
-    if (!wide && static_cast<std::uint64_t>(t.string.size()) != chars) {
+    if (!wide && !indexed && static_cast<std::uint64_t>(t.string.size()) != chars) {
       std::vector<double> merged;
       std::size_t k = 0;
       const QByteArray raw(reinterpret_cast<const char *>(r.data() + stringat),
@@ -908,12 +917,19 @@ QRectF emfpicturerect(const EmfHeader &h) {
 }
 
 void playemf(Bytes file, const EmfHeader &h, QPainter &painter, const QRectF &output) {
-  const QRectF picture = emfpicturerect(h);
+  QRectF picture = emfpicturerect(h);
   if (picture.width() <= 0 || picture.height() <= 0)
     return;
   const QTransform devicetomm =
       QTransform::fromScale(h.millimetres.width() * 100 / h.device.width(),
                             h.millimetres.height() * 100 / h.device.height());
+  // A file that also carries EMF+ drawing is laid out from the corner of
+  // its bounds: the frame such writers record lies off the drawing by a
+  // pixel or two of their device.
+  const std::uint32_t headersize = file.u32(4);
+  if (file.u32(headersize) == emr_gdicomment && file.u32(headersize + 12) == 0x2B464D45 &&
+      h.frame.width() > 0 && h.frame.height() > 0)
+    picture.moveTopLeft(devicetomm.map(h.bounds.topLeft()));
   const QTransform mmtoout =
       QTransform::fromTranslate(-picture.left(), -picture.top()) *
       QTransform::fromScale(output.width() / picture.width(), output.height() / picture.height()) *
@@ -922,6 +938,7 @@ void playemf(Bytes file, const EmfHeader &h, QPainter &painter, const QRectF &ou
       painter, devicetomm * mmtoout,
       QSizeF(h.device.width() / h.millimetres.width(), h.device.height() / h.millimetres.height()),
       output);
+  player.setnaturalscale(output.width() / (picture.width() * 96 / 2540));
   player.resizetable(std::max<std::size_t>(h.handles, 1));
   EmfPlayer records(player);
   std::uint64_t offset = 0;

@@ -1,7 +1,9 @@
 #include "player.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPolygonF>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 
@@ -260,10 +262,22 @@ QPen Player::qpen(const QTransform &t, const QRectF &outbounds) const {
     colour = Qt::white;
   QPen pen(colour);
   const double scale = scaleof(t);
-  const bool thin = p.width * scale <= 1.0;
-  if (thin || (p.geometric == false && p.width == 0)) {
+  // A pen of width 0 or 1 is a hairline: one pixel of the picture at its
+  // natural size, so enlarging a small drawing keeps its outlines as
+  // Windows shows them there. Wider pens scale with the picture, even below
+  // a pixel: tiny clip art outlines its shapes with such pens, and a full
+  // pixel of black would frame every shape.
+  const bool thin = (!p.geometric && p.width <= 1) || p.width == 0;
+  if (thin) {
+    // Qt strokes a wider hairline as a shape, slowly when it reaches far
+    // past the picture; a one-pixel one is clipped line by line.
+    const QRectF near =
+        output_.adjusted(-output_.width(), -output_.height(), output_.width(), output_.height());
     pen.setCosmetic(true);
-    pen.setWidthF(1.0);
+    pen.setWidthF(near.contains(outbounds) ? std::max(1.0, naturalscale_) : 1.0);
+  } else if (p.width * scale < 0.25) {
+    pen.setCosmetic(true);
+    pen.setWidthF(0.25);
   } else {
     pen.setWidthF(p.width);
   }
@@ -273,7 +287,7 @@ QPen Player::qpen(const QTransform &t, const QRectF &outbounds) const {
     pen.setMiterLimit(5);
   // A plain pen dashes only when thin; wide ones draw solid. Dashes are in
   // pen widths for Qt.
-  const bool dashable = p.geometric || thin;
+  const bool dashable = p.geometric || thin || p.width * scale <= 1.0;
   QList<qreal> pattern;
   if (dashable) {
     const bool unit = !p.geometric; // one-pixel pens: the classic pixel counts
@@ -306,7 +320,7 @@ QPen Player::qpen(const QTransform &t, const QRectF &outbounds) const {
     double period = 0;
     for (qreal d : pattern)
       period += d;
-    period *= pen.isCosmetic() ? 1.0 : p.width * scale;
+    period *= pen.isCosmetic() ? pen.widthF() : p.width * scale;
     // Dashing a huge outline in tiny steps takes forever: draw it solid.
     const double length = 2 * (outbounds.width() + outbounds.height());
     if (period > 0.5 && length / period < 20000) {
@@ -622,7 +636,8 @@ void Player::text(const Text &t) {
   const QTransform lt = logicaltooutput();
   if (!usable(lt))
     return;
-  if (t.string.isEmpty()) {
+  const bool indexed = !t.glyphs.empty();
+  if (t.string.isEmpty() && !indexed) {
     if (t.options & 2 && !t.rect.isNull()) { // ETO_OPAQUE: a common way to fill a rectangle
       applyclip();
       painter_.setTransform(lt);
@@ -681,15 +696,40 @@ void Player::text(const Text &t) {
                            QTransform(ux.x(), ux.y(), uy.x(), uy.y(), origin.x(), origin.y());
 
   // Positions along the baseline, in font units before glyphscale.
-  const qsizetype n = t.string.size();
+  // Glyph indices are the font's own: they are drawn from the font we
+  // stand in for it, the nearest we can come to its glyphs.
+  QRawFont raw;
+  QList<quint32> indexes;
+  QList<QPointF> glyphadvances;
+  if (indexed) {
+    raw = QRawFont::fromFont(font);
+    const QByteArray maxp = raw.fontTable("maxp");
+    if (!raw.isValid() || maxp.size() < 6)
+      return;
+    const quint32 count = static_cast<quint8>(maxp[4]) << 8 | static_cast<quint8>(maxp[5]);
+    for (std::uint32_t g : t.glyphs)
+      indexes.push_back(g < count ? g : 0); // unknown: the font's missing-glyph box
+    glyphadvances = raw.advancesForGlyphIndexes(indexes);
+    if (glyphadvances.size() != indexes.size())
+      return;
+  }
+  const qsizetype n = indexed ? indexes.size() : t.string.size();
+  auto naturaladvance = [&](qsizetype i) {
+    return indexed ? glyphadvances[i].x() : metrics.horizontalAdvance(t.string.at(i));
+  };
   std::vector<double> xs(static_cast<std::size_t>(n) + 1, 0);
   const bool advances = t.dx.size() >= static_cast<std::size_t>(n);
-  for (qsizetype i = 0; i < n; ++i)
+  double natural = 0;
+  for (qsizetype i = 0; i < n; ++i) {
     xs[static_cast<std::size_t>(i) + 1] =
-        xs[static_cast<std::size_t>(i)] + (advances
-                                               ? t.dx[static_cast<std::size_t>(i)] * sx / glyphscale
-                                               : metrics.horizontalAdvance(t.string.at(i)));
-  const double width = advances ? xs.back() : metrics.horizontalAdvance(t.string);
+        xs[static_cast<std::size_t>(i)] +
+        (advances ? t.dx[static_cast<std::size_t>(i)] * sx / glyphscale : naturaladvance(i));
+    if (indexed)
+      natural += glyphadvances[i].x();
+  }
+  if (!indexed)
+    natural = metrics.horizontalAdvance(t.string);
+  const double width = advances ? xs.back() : natural;
 
   double x0 = 0, y0 = 0;
   const int horizontal = dc.textalign & 6;
@@ -717,11 +757,8 @@ void Player::text(const Text &t) {
   // A stand-in font wider than the writer's would run its glyphs into each
   // other at the recorded advances: such text is narrowed to fit them.
   double squeeze = 1;
-  if (advances && width > 0) {
-    const double natural = metrics.horizontalAdvance(t.string);
-    if (natural > width * 1.02)
-      squeeze = std::max(0.5, width / natural);
-  }
+  if (advances && width > 0 && natural > width * 1.02)
+    squeeze = std::max(0.5, width / natural);
   painter_.setTransform(QTransform::fromScale(squeeze, 1) * glyphs);
   painter_.setFont(font);
   if (dc.bkmode == bk_opaque && !(t.options & 2))
@@ -729,7 +766,16 @@ void Player::text(const Text &t) {
         QRectF(x0 / squeeze, y0 - metrics.ascent(), width / squeeze, metrics.height()),
         dc.bkcolour);
   painter_.setPen(dc.textcolour);
-  if (!advances) {
+  if (indexed) {
+    QList<QPointF> positions;
+    for (qsizetype i = 0; i < n; ++i)
+      positions.push_back(QPointF(xs[static_cast<std::size_t>(i)] / squeeze, 0));
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter_.drawGlyphRun(QPointF(x0 / squeeze, y0), run);
+  } else if (!advances) {
     painter_.drawText(QPointF(x0, y0), t.string);
   } else {
     for (qsizetype i = 0; i < n; ++i) {

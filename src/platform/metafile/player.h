@@ -43,6 +43,8 @@ public:
   // Fixes the page mapping to the window: WMF maps its window onto the
   // output and ignores viewport records.
   void setwindowtooutput(bool on) { windowtooutput_ = on; }
+  // Output pixels a pixel of the picture at its natural size.
+  void setnaturalscale(double scale) { naturalscale_ = scale; }
   QTransform pagetodevice() const;
   QTransform logicaltooutput() const;
 
@@ -68,7 +70,8 @@ public:
   struct Text {
     QPointF reference;
     QString string;
-    std::vector<double> dx; // advances in logical units, one per character
+    std::vector<std::uint32_t> glyphs; // glyph indices instead of a string
+    std::vector<double> dx;            // advances in logical units, one per character
     int options = 0;
     QRectF rect;
   };
@@ -115,6 +118,7 @@ private:
   QSizeF pixelspermm_;
   QRectF output_;
   bool windowtooutput_ = false;
+  double naturalscale_ = 1;
   std::vector<DcState> saved_;
   std::vector<GdiObject> objects_;
   bool inpath_ = false;

@@ -139,7 +139,11 @@ void WmfPlayer::text(Bytes r, bool extended) {
     return;
   }
   const Bytes raw = r.part(stringat, length);
-  t.string = decodeansi(raw, p.dc.font.charset);
+  const bool symbols = issymbolface(p.dc.font.face);
+  t.string = symbols ? symboltext(p.dc.font.face,
+                                  QString::fromLatin1(reinterpret_cast<const char *>(raw.data()),
+                                                      static_cast<qsizetype>(raw.size())))
+                     : decodeansi(raw, p.dc.font.charset);
   const std::uint64_t dxat = stringat + (length + 1) / 2 * 2;
   if (extended && r.has(dxat, length * 2)) {
     // One advance a byte; a double-byte character takes the sum of its two.
@@ -148,8 +152,8 @@ void WmfPlayer::text(Bytes r, bool extended) {
          k < length && dx.size() < static_cast<std::size_t>(t.string.size());) {
       const std::uint8_t lead = raw.u8(k);
       double d = r.i16(dxat + 2 * k++);
-      const bool cp932 =
-          p.dc.font.charset == 0 || p.dc.font.charset == 1 || p.dc.font.charset == 128;
+      const bool cp932 = !symbols && (p.dc.font.charset == 0 || p.dc.font.charset == 1 ||
+                                      p.dc.font.charset == 128);
       if (cp932 && ((lead >= 0x81 && lead <= 0x9f) || (lead >= 0xe0 && lead <= 0xfc)) && k < length)
         d += r.i16(dxat + 2 * k++);
       dx.push_back(d);
@@ -546,6 +550,7 @@ std::optional<WmfHeader> readwmfheader(Bytes file) {
 void playwmf(Bytes file, const WmfHeader &h, QPainter &painter, const QRectF &output) {
   Player player(painter, QTransform(), QSizeF(96 / 25.4, 96 / 25.4), output);
   player.setwindowtooutput(true);
+  player.setnaturalscale(output.width() / h.natural.width());
   player.setwindoworg(h.window.topLeft());
   player.setwindowext(h.window.size());
   player.resizetable(h.objects);
