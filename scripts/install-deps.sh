@@ -13,8 +13,12 @@ packages=(
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
   # tests and real-window runs
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick
+  # the Debian package (cpack -G DEB, dpkg-shlibdeps) and its metainfo check
+  dpkg-dev appstream
   # benchmarks
   libbenchmark-dev libjpeg-turbo-progs libvips-tools
+  # fuzzing: libFuzzer and its sanitizers
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -36,24 +36,12 @@ std::string filename(const std::string &path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-std::string folderof(const std::string &path) {
-  const auto slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Closes a descriptor and removes the temporary copy unless it was kept.
-struct Pending {
-  int in = -1;
-  int out = -1;
-  std::string temp;
-
-  ~Pending() {
-    if (out >= 0)
-      ::close(out);
-    if (in >= 0)
-      ::close(in);
-    if (!temp.empty())
-      ::unlink(temp.c_str());
+// Closes the source however the copy ends.
+struct Source {
+  int fd = -1;
+  ~Source() {
+    if (fd >= 0)
+      ::close(fd);
   }
 };
 
@@ -88,10 +76,10 @@ bool filecopy(const std::string &source, const std::string &dest, const CopyProg
     target += filename(source);
   }
 
-  Pending files;
-  files.in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  Source in;
+  in.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat from {};
-  if (files.in < 0 || ::fstat(files.in, &from) != 0 || S_ISDIR(from.st_mode))
+  if (in.fd < 0 || ::fstat(in.fd, &from) != 0 || S_ISDIR(from.st_mode))
     throw AppError("ﾌｧｲﾙ %s は開けません", source, ArgText::utf8);
 
   // Linux lets a file be opened for writing while it is read, so copying a
@@ -102,20 +90,20 @@ bool filecopy(const std::string &source, const std::string &dest, const CopyProg
     if (same || !S_ISREG(to.st_mode) || ::access(target.c_str(), W_OK) != 0)
       throw cannotcreate(target);
   }
-  std::string temp = folderof(target) + "/." + filename(target) + ".XXXXXX";
-  files.out = ::mkstemp(temp.data());
-  if (files.out < 0)
+  // Unnamed until complete, so neither a failure nor a kill leaves a partial
+  // copy behind.
+  PendingFile out(target);
+  if (out.fd() < 0)
     throw cannotcreate(target);
-  files.temp = temp;
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(files.out, 0666 & ~mask);
+  ::fchmod(out.fd(), 0666 & ~mask);
 
   const std::uint64_t total = from.st_size > 0 ? static_cast<std::uint64_t>(from.st_size) : 0;
   std::uint64_t done = 0;
   const auto buffer = std::make_unique<char[]>(chunk);
   for (;;) {
-    const ssize_t n = ::read(files.in, buffer.get(), chunk);
+    const ssize_t n = ::read(in.fd, buffer.get(), chunk);
     if (n < 0) {
       if (errno == EINTR)
         continue;
@@ -123,21 +111,13 @@ bool filecopy(const std::string &source, const std::string &dest, const CopyProg
     }
     if (n == 0)
       break;
-    writeall(files.out, buffer.get(), static_cast<std::size_t>(n), write);
+    writeall(out.fd(), buffer.get(), static_cast<std::size_t>(n), write);
     done += static_cast<std::uint64_t>(n);
     if (progress && !progress(done, total))
       return false;
   }
-  // A full disk may only show when the data reaches it.
-  if (::fsync(files.out) != 0 && errno != EINVAL)
-    throw ioerror(errno);
-  const int closed = ::close(files.out);
-  files.out = -1;
-  if (closed != 0)
-    throw ioerror(errno);
-  if (::rename(temp.c_str(), target.c_str()) != 0)
-    throw cannotcreate(target);
-  files.temp.clear();
+  // A full disk may only show when the data reaches it, in the commit.
+  out.commit([&](int) { return cannotcreate(target); });
   return true;
 }
 

@@ -92,15 +92,16 @@ std::optional<std::string> IniFile::read(const std::string &section, const std::
 
 std::string IniFile::newline() const {
   // New lines follow the file's own line ends; Windows' CR LF for a new file.
+  // A lone CR (a last line cut short) ends no line when read back.
   for (const auto &line : lines_)
-    if (!line.end.empty())
+    if (line.end.ends_with('\n'))
       return line.end;
   return "\r\n";
 }
 
 void IniFile::write(const std::string &section, const std::string &key, const std::string &value) {
   const std::string nl = newline();
-  if (!lines_.empty() && lines_.back().end.empty())
+  if (!lines_.empty() && !lines_.back().end.ends_with('\n'))
     lines_.back().end = nl;
 
   const auto s = findsection(section);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +42,88 @@ std::string nameof(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A hidden name beside the target for the file being written.
+std::string tempname(const std::string &name) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char random[6] = {};
+  if (::getrandom(random, sizeof random, 0) != sizeof random) {
+    static unsigned counter = 0;
+    for (auto &b : random)
+      b = static_cast<unsigned char>(::getpid() + counter++);
+  }
+  std::string out = "." + name + ".";
+  for (const unsigned char b : random)
+    out += letters[b % (sizeof letters - 1)];
+  return out;
+}
+
+// Whether openat(O_TMPFILE) failed because the filesystem lacks it.
+bool notmpfile(int errnum) {
+  return errnum == EOPNOTSUPP || errnum == EISDIR || errnum == EINVAL;
+}
+
 } // namespace
+
+PendingFile::PendingFile(const std::string &target) : name_(nameof(target)) {
+  // Everything goes through the folder's descriptor, so a folder renamed or
+  // removed while we write cannot make us name or remove the wrong file.
+  dir_ = ::open(folderof(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_ < 0 && errno == EACCES)
+    dir_ = ::open(folderof(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir_ < 0) {
+    error_ = errno;
+    return;
+  }
+  fd_ = ::openat(dir_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  for (int tries = 0; fd_ < 0 && tries < 100 && (tries > 0 || notmpfile(errno)); ++tries) {
+    temp_ = tempname(name_);
+    fd_ = ::openat(dir_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno != EEXIST)
+      break;
+  }
+  if (fd_ < 0) {
+    error_ = errno;
+    temp_.clear();
+  }
+}
+
+PendingFile::~PendingFile() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  if (!temp_.empty())
+    ::unlinkat(dir_, temp_.c_str(), 0);
+  if (dir_ >= 0)
+    ::close(dir_);
+}
+
+void PendingFile::commit(const std::function<AppError(int)> &renameerror) {
+  if (::fsync(fd_) != 0 && errno != EINVAL)
+    throw ioerror(errno);
+  // The unnamed file gets a name only now, for the rename: a kill before
+  // this point leaves nothing in the folder.
+  if (temp_.empty()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int tries = 0; temp_.empty(); ++tries) {
+      const std::string name = tempname(name_);
+      int linked = ::linkat(AT_FDCWD, self.c_str(), dir_, name.c_str(), AT_SYMLINK_FOLLOW);
+      if (linked != 0 && errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+        linked = ::linkat(fd_, "", dir_, name.c_str(), AT_EMPTY_PATH);
+      if (linked == 0)
+        temp_ = name;
+      else if (errno != EEXIST || tries == 100)
+        throw renameerror(errno);
+    }
+  }
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0)
+    throw ioerror(errno);
+  if (::renameat(dir_, temp_.c_str(), dir_, name_.c_str()) != 0)
+    throw renameerror(errno);
+  temp_.clear();
+  // Make the rename itself durable; the data already is.
+  ::fsync(dir_);
+}
 
 void writeall(int fd, const char *data, std::size_t size, const WriteFn &write) {
   while (size > 0) {
@@ -86,45 +168,24 @@ void savefile(const std::string &path, const std::string &bytes, const WriteFn &
   if (existed && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0)
     throw ioerror(errno);
 
-  std::string temp = folderof(target) + "/." + nameof(target) + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    if (errno == EACCES || errno == EPERM) {
+  PendingFile file(target);
+  if (file.fd() < 0) {
+    if (file.error() == EACCES || file.error() == EPERM) {
       writeinplace(target, bytes, write);
       return;
     }
-    throw ioerror(errno);
+    throw ioerror(file.error());
   }
-  try {
-    if (existed) {
-      ::fchmod(fd, old.st_mode & 07777);
-      if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Only the owner may give a file away; the new file stays ours.
-      }
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::fchmod(fd, 0666 & ~mask);
+  if (existed) {
+    ::fchmod(file.fd(), old.st_mode & 07777);
+    if (::fchown(file.fd(), old.st_uid, old.st_gid) != 0) {
+      // Only the owner may give a file away; the new file stays ours.
     }
-    writeall(fd, bytes.data(), bytes.size(), write);
-    if (::fsync(fd) != 0)
-      throw ioerror(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-      throw ioerror(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-      throw ioerror(errno);
-  } catch (...) {
-    if (fd >= 0)
-      ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.fd(), 0666 & ~mask);
   }
-  // Make the rename itself durable; the data already is.
-  const int dir = ::open(folderof(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  writeall(file.fd(), bytes.data(), bytes.size(), write);
+  file.commit();
 }

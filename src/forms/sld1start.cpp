@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "forms.h"
+#include "helpwindow.h"
 #include "settings.h"
 #include "shell.h"
 #include "sjiscodec.h"
@@ -56,18 +57,28 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::SpeedButton1Click() {
-  // Windows did not tell karvent.HLP from karvent.hlp; Linux does.
+  // Windows did not tell karvent.HLP from karvent.hlp; Linux does. A help
+  // file the desktop can open goes there; otherwise our own guide.
   const QDir home(fromnative(homedir));
   const QStringList found =
       home.entryList({QStringLiteral("karvent.hlp")}, QDir::Files | QDir::Readable);
-  const QString expected = home.filePath(QStringLiteral("karvent.HLP"));
-  if (found.isEmpty()) {
-    dialogs().error(QStringLiteral("ヘルプファイル %1 が見つかりません").arg(expected));
+  if (!found.isEmpty() && shellopen(home.filePath(found.first())))
+    return;
+  const QString guide = findguide(fromnative(homedir));
+  if (guide.isEmpty()) {
+    dialogs().error(QStringLiteral("ヘルプファイル %1 が見つかりません")
+                        .arg(home.filePath(QStringLiteral("help/index.html"))));
     return;
   }
-  const QString path = home.filePath(found.first());
-  if (!shellopen(path))
-    dialogs().error(QStringLiteral("ヘルプファイル %1 を開けるプログラムがありません").arg(path));
+  // One help window, a child of the editor so that it lives as long.
+  auto *help = findChild<HelpWindow *>();
+  if (!help) {
+    help = new HelpWindow(this);
+    help->open(guide);
+  }
+  help->show();
+  help->raise();
+  help->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

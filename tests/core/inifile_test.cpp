@@ -81,3 +81,11 @@ TEST(Settings, AFileThatCannotBeWrittenNamesItsPath) {
                AppError);
   EXPECT_EQ(readbytes(dir.file("karvent.ini")), "[A]\r\na=1\r\n");
 }
+
+// Found by the settings fuzz target: a file ending in a lone CR made every
+// new line end in a lone CR, so the keys written did not read back.
+TEST(IniFile, KeysWrittenAfterALastLineEndingInALoneCRReadBack) {
+  IniFile ini("[SLIDEFILE[SLI]idefiAleqame=/home/uLe/uLE]D\r");
+  ini.write("COLOR", "color", "255");
+  EXPECT_EQ(IniFile(ini.bytes()).read("COLOR", "color"), "255");
+}

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,9 +9,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QValidator>
 
 #include "editorfixture.h"
+#include "helpwindow.h"
 #include "picturebox.h"
 #include "sjiscodec.h"
 #include "spinbutton.h"
@@ -324,22 +327,63 @@ public slots:
   void open(const QUrl &url) { opened << url; }
 };
 
-TEST_F(EditorTest, HelpOpensTheHelpFileWhateverItsLetterCase) {
+TEST_F(EditorTest, HelpHandsTheHelpFileOverOrOpensTheGuide) {
+  // The help file, whatever its letter case, goes to the desktop when it can
+  // take it (offscreen, nothing can without a handler); otherwise the guide
+  // in the working folder opens in the help window.
+  struct Case {
+    bool hlp, desktop, guide;
+    bool handed, window, error;
+  } cases[] = {
+      {false, true, false, false, false, true}, {false, true, true, false, true, false},
+      {true, true, false, true, false, false},  {true, true, true, true, false, false},
+      {true, false, true, false, true, false},  {true, false, false, false, false, true},
+  };
+  QDir().mkpath(QString::fromStdString(dir.file("help")));
   auto &f = start();
   f.show();
-  HelpHandler handler;
-  QDesktopServices::setUrlHandler("file", &handler, "open");
-  f.SpeedButton1->click();
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.file("karvent.HLP"))));
-  EXPECT_TRUE(handler.opened.isEmpty());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "hlp " << c.hlp << " desktop " << c.desktop << " guide " << c.guide);
+    QFile::remove(QString::fromStdString(dir.file("Karvent.hlp")));
+    QFile::remove(QString::fromStdString(dir.file("help/index.html")));
+    if (c.hlp)
+      writebytes(dir.file("Karvent.hlp"), "help");
+    if (c.guide)
+      writebytes(dir.file("help/index.html"), "<h2>はじめに</h2><p>guide</p>");
+    delete f.findChild<HelpWindow *>();
+    dialogs.errors.clear();
+    HelpHandler handler;
+    if (c.desktop)
+      QDesktopServices::setUrlHandler("file", &handler, "open");
+    f.SpeedButton1->click();
+    QDesktopServices::unsetUrlHandler("file");
 
-  writebytes(dir.file("Karvent.hlp"), "help");
+    EXPECT_EQ(handler.opened.size(), c.handed ? 1 : 0);
+    if (c.handed) {
+      EXPECT_EQ(handler.opened[0].toLocalFile().toStdString(), dir.file("Karvent.hlp"));
+    }
+    auto *help = f.findChild<HelpWindow *>();
+    EXPECT_EQ(help && help->isVisible(), c.window);
+    if (help) {
+      EXPECT_EQ(help->Contents->topLevelItem(0)->text(0), u("はじめに"));
+    }
+    ASSERT_EQ(dialogs.errors.size(), c.error ? 1 : 0);
+    if (c.error) {
+      EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.file("help/index.html"))));
+    }
+  }
+}
+
+TEST_F(EditorTest, TheHelpWindowIsOpenedOnce) {
+  QDir().mkpath(QString::fromStdString(dir.file("help")));
+  writebytes(dir.file("help/index.html"), "<h2>はじめに</h2>");
+  auto &f = start();
   f.SpeedButton1->click();
-  QDesktopServices::unsetUrlHandler("file");
-  ASSERT_EQ(handler.opened.size(), 1);
-  EXPECT_EQ(handler.opened[0].toLocalFile().toStdString(), dir.file("Karvent.hlp"));
-  EXPECT_EQ(dialogs.errors.size(), 1);
+  f.findChild<HelpWindow *>()->close();
+  f.SpeedButton1->click();
+  EXPECT_EQ(f.findChildren<HelpWindow *>().size(), 1);
+  EXPECT_TRUE(f.findChild<HelpWindow *>()->isVisible());
 }
 
 #include "sld1_test.moc"

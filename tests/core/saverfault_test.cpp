@@ -1,0 +1,208 @@
+// Every saver under the faults a user's disk can throw at it: whatever goes
+// wrong, the old file stays byte for byte, no temporary file stays behind,
+// the user gets the platform's message and the next save works.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "fmxutils.h"
+#include "safefile.h"
+#include "settings.h"
+#include "sldwrite.h"
+#include "tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Large enough to need several writes and to overflow a 16 KiB filesystem.
+constexpr std::size_t newsize = 100000;
+const std::string oldbytes(3000, 'o');
+
+struct Saver {
+  const char *name;
+  // Saves new content over path; source is a folder outside path's folder.
+  std::function<void(const std::string &path, const std::string &source, const WriteFn &write)>
+      save;
+  // The message the user sees for a failure that is errnum underneath.
+  std::function<std::string(const std::string &path, int errnum)> message;
+};
+
+SlideTable bigtable() {
+  SlideTable t;
+  resettable(t, "3");
+  t[0].image = std::string(newsize, 'h');
+  t[1].image = "a.jpg";
+  return t;
+}
+
+std::string platformmessage(const std::string &, int errnum) {
+  return ioerror(errnum).what();
+}
+
+const Saver savers[] = {
+    {"writesld",
+     [](const std::string &path, const std::string &, const WriteFn &write) {
+       writesld(bigtable(), path, PathMode::keep, "", write);
+     },
+     platformmessage},
+    {"writeextract",
+     [](const std::string &path, const std::string &, const WriteFn &write) {
+       writeextract(bigtable(), path, {1, 1, 1}, write);
+     },
+     platformmessage},
+    {"writesettings",
+     [](const std::string &path, const std::string &, const WriteFn &write) {
+       writesettings(path, Settings{std::string(newsize, 's'), 255}, write);
+     },
+     [](const std::string &path, int) { return path + " に書き込めません"; }},
+    {"filecopy",
+     [](const std::string &path, const std::string &source, const WriteFn &write) {
+       const std::string from = source + "/" + fs::path(path).filename().string();
+       writebytes(from, std::string(newsize, 'c'));
+       filecopy(from, path, {}, write);
+     },
+     [](const std::string &path, int errnum) {
+       // A copy that cannot be given its name was not created.
+       return errnum == ENOENT ? "ﾌｧｲﾙ " + path + " を作成できません"
+                               : platformmessage(path, errnum);
+     }},
+};
+
+// A write that takes room bytes, then calls fault (which may fail the write
+// with errno, or end the process).
+WriteFn faultafter(std::size_t room, std::function<ssize_t()> fault) {
+  return [room, fault](int fd, const void *data, std::size_t size) mutable -> ssize_t {
+    if (room == 0)
+      return fault();
+    const auto n = std::min(room, size);
+    room -= n;
+    return ::write(fd, data, n);
+  };
+}
+
+std::function<ssize_t()> failwith(int errnum) {
+  return [errnum]() -> ssize_t { return errno = errnum, -1; };
+}
+
+std::vector<std::string> listing(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SaverFault : public ::testing::TestWithParam<Saver> {
+protected:
+  void SetUp() override {
+    fs::create_directory(dir.path() / "show");
+    fs::create_directory(dir.path() / "source");
+    writebytes(path, oldbytes);
+  }
+
+  // The saver's message for the failure, or "no error".
+  std::string save(const WriteFn &write) {
+    try {
+      GetParam().save(path, source, write);
+    } catch (const AppError &e) {
+      return e.what();
+    }
+    return "no error";
+  }
+
+  void expectoldfilealone() {
+    EXPECT_EQ(readbytes(path), oldbytes);
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"show.sld"}) << "temporary file left";
+  }
+
+  void expectnextsaveworks() {
+    EXPECT_EQ(save({}), "no error");
+    EXPECT_GE(readbytes(path).size(), newsize);
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"show.sld"});
+  }
+
+  TempDir dir;
+  std::string folder = dir.file("show");
+  std::string path = dir.file("show/show.sld");
+  std::string source = dir.file("source");
+};
+
+TEST_P(SaverFault, AWriteFailingPartWayKeepsTheOldFileAndTellsWhy) {
+  const struct {
+    std::size_t room;
+    int errnum;
+  } cases[] = {{0, ENOSPC}, {newsize / 2, ENOSPC}, {newsize / 2, EIO}, {newsize - 1, EACCES}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.room) + " bytes, errno " + std::to_string(c.errnum));
+    EXPECT_EQ(save(faultafter(c.room, failwith(c.errnum))), GetParam().message(path, c.errnum));
+    expectoldfilealone();
+  }
+  expectnextsaveworks();
+}
+
+TEST_P(SaverFault, AWriteThatStopsTakingBytesCountsAsAFullDisk) {
+  EXPECT_EQ(save(faultafter(newsize / 2, [] { return ssize_t{0}; })),
+            GetParam().message(path, ENOSPC));
+  expectoldfilealone();
+  expectnextsaveworks();
+}
+
+// The real thing where this machine lets us mount a small filesystem.
+TEST_P(SaverFault, ARealFullDiskKeepsTheOldFile) {
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small filesystem here";
+  writebytes(path, oldbytes);
+  EXPECT_EQ(save({}), GetParam().message(path, ENOSPC));
+  expectoldfilealone();
+  ::umount(folder.c_str());
+}
+
+TEST_P(SaverFault, AFolderRemovedWhileSavingIsReportedAndNothingIsRecreated) {
+  bool removed = false;
+  const WriteFn removefolder = [&](int fd, const void *data, std::size_t size) {
+    if (!removed)
+      removed = fs::remove_all(folder) > 0;
+    return ::write(fd, data, size);
+  };
+  const std::string said = save(removefolder);
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(said, GetParam().message(path, ENOENT));
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_P(SaverFault, AFolderRenamedWhileSavingLeavesNoTemporaryFile) {
+  const std::string moved = dir.file("moved");
+  bool renamed = false;
+  const WriteFn movefolder = [&](int fd, const void *data, std::size_t size) {
+    if (!renamed)
+      renamed = ::rename(folder.c_str(), moved.c_str()) == 0;
+    return ::write(fd, data, size);
+  };
+  save(movefolder);
+  EXPECT_TRUE(renamed);
+  // The save may land in the folder under its new name, never half of it.
+  const auto names = listing(moved);
+  EXPECT_EQ(names, std::vector<std::string>{"show.sld"}) << "temporary file left";
+  const auto bytes = readbytes(moved + "/show.sld");
+  EXPECT_TRUE(bytes == oldbytes || bytes.size() >= newsize);
+}
+
+// The program killed at a chosen point of a save: before its first byte and
+// half-way through.
+TEST_P(SaverFault, AProgramKilledWhileSavingLeavesTheOldFileAndNoTemporary) {
+  for (const std::size_t room : {std::size_t{0}, newsize / 2}) {
+    SCOPED_TRACE(std::to_string(room) + " bytes written");
+    EXPECT_EXIT(save(faultafter(room, []() -> ssize_t { return ::raise(SIGKILL); })),
+                ::testing::KilledBySignal(SIGKILL), "");
+    expectoldfilealone();
+  }
+  expectnextsaveworks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Savers, SaverFault, ::testing::ValuesIn(savers),
+                         [](const auto &saver) { return std::string(saver.param.name); });
+} // namespace

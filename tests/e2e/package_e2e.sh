@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Debian package: CPack builds it from the build folder; its contents and
+# dependencies are checked; it is unpacked into a private root, whose
+# launcher then starts the program under Xvfb in a fresh home whose path has
+# a space and Japanese letters: the working folder receives the pictures
+# (a picture of the user's own is kept), the demo and a settings file, and
+# the editor shows the demo.
+# Usage: package_e2e.sh <build folder>
+set -euo pipefail
+build=$(realpath "$1")
+source "$(dirname "$0")/lib.sh"
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" > "$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+deb=$(echo "$work"/pkg/quillane_*.deb)
+[ -f "$deb" ] || fail "no package in $work/pkg"
+
+dpkg-deb -c "$deb" | awk '{print $6}' > "$work/contents"
+for f in ./usr/bin/quillane ./usr/libexec/quillane/quillane \
+         ./usr/share/quillane/mascot.bmp ./usr/share/quillane/avi.bmp ./usr/share/quillane/blank.bmp \
+         ./usr/share/quillane/demo/demo.sld ./usr/share/quillane/help/index.html \
+         ./usr/share/applications/org.quillane.Quillane.desktop \
+         ./usr/share/metainfo/org.quillane.Quillane.metainfo.xml \
+         ./usr/share/icons/hicolor/16x16/apps/quillane.png ./usr/share/icons/hicolor/256x256/apps/quillane.png \
+         ./usr/share/icons/hicolor/scalable/apps/quillane.svg; do
+  grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
+done
+! grep -q "_test\|/include/" "$work/contents" || fail "tests or headers in the package"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libqt6multimedia6 libjpeg62-turbo gstreamer1.0-plugins-good \
+         gstreamer1.0-libav fonts-ipafont-gothic; do
+  grep -q "\b$d\b" <<< "$depends" || fail "Depends lacks $d: $depends"
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillane.Quillane.metainfo.xml" ||
+    fail "metainfo does not validate"
+fi
+grep -qx "Categories=Graphics;Presentation;" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
+  fail "desktop entry categories"
+
+export HOME="$work/ホーム フォルダ" XDG_DATA_HOME=
+unset QUILLANE_WORKDIR
+home="$HOME/.local/share/quillane"
+mkdir -p "$home"
+cp "$root/usr/share/quillane/demo/fuyu.bmp" "$home/mascot.bmp" # the user's own picture
+
+startx
+"$root/usr/bin/quillane" > "$work/out.log" 2>&1 &
+app=$!
+waitfor visible "$editortitle" || fail "no main window titled '$editortitle'"
+navy() {
+  local r g b
+  IFS=, read -r r g b <<< "$(pixel 30 40)"
+  [ "$b" -gt 60 ] && [ "$r" -lt 80 ] && [ "$g" -lt 90 ]
+}
+waitfor navy || fail "the demo is not shown"
+
+cmp "$root/usr/share/quillane/demo/fuyu.bmp" "$home/mascot.bmp" || fail "the user's own mascot.bmp was overwritten"
+cmp "$root/usr/share/quillane/avi.bmp" "$home/avi.bmp" || fail "avi.bmp not copied"
+cmp "$root/usr/share/quillane/demo/demo.sld" "$home/demo.sld" || fail "demo not copied"
+grep -qF "slidefilename=$home/demo.sld" "$home/karvent.ini" || fail "settings: $(cat "$home/karvent.ini")"
+echo "PASS"

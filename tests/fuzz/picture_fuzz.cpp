@@ -1,0 +1,53 @@
+// libFuzzer target for the picture loader, one build per kind: the input is
+// the file's content, loaded under the extension FUZZ_EXTENSION as the
+// program loads a picture (full size, DCT-scaled and the show's region). A
+// picture either loads within the size limits or raises AppError.
+#include <QGuiApplication>
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "apperror.h"
+#include "picturefile.h"
+#include "pictureload.h"
+
+namespace {
+void checksize(const QImage &image) {
+  if (static_cast<std::int64_t>(image.width()) * image.height() > maxpicturepixels ||
+      image.width() > maxpictureside || image.height() > maxpictureside)
+    std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static const std::string path = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "picture_fuzz";
+    static char *argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    return "/dev/shm/quillane-fuzz-" + std::to_string(::getpid()) + "." FUZZ_EXTENSION;
+  }();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
+    std::abort();
+  ::close(fd);
+  try {
+    checksize(loadpicture(path));
+  } catch (const AppError &) {
+  }
+  try {
+    checksize(loadpicture(path, 8));
+  } catch (const AppError &) {
+  }
+  try {
+    checksize(loadpictureregion(path, QSize(64, 48)).image);
+  } catch (const AppError &) {
+  }
+  ::unlink(path.c_str());
+  return 0;
+}

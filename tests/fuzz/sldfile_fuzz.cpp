@@ -1,0 +1,46 @@
+// libFuzzer target for the slide-file reader. The input is a whole file, read
+// in pieces of sizes the input's first byte chooses (a reader must not care
+// where a CR/LF pair or Ctrl-Z is split). The table read must survive a save
+// and a second read byte for byte, and that save must read back to itself.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "sldread.h"
+#include "sldwrite.h"
+
+namespace {
+SldLoad readfrom(SlideTable &t, const std::string &bytes, std::size_t piece) {
+  std::size_t at = 0;
+  return readsldfrom(t, [&](char *buffer, std::size_t size) -> ssize_t {
+    const std::size_t n = std::min({size, piece, bytes.size() - at});
+    std::copy_n(bytes.data() + at, n, buffer);
+    at += n;
+    return static_cast<ssize_t>(n);
+  });
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0)
+    return 0;
+  const std::size_t piece = data[0] % 16 == 0 ? 65536 : data[0] % 16;
+  const std::string bytes(reinterpret_cast<const char *>(data + 1), size - 1);
+  static SlideTable first, second;
+  readfrom(first, bytes, piece);
+  const std::string saved = sldbytes(first, tablesize - 1, PathMode::keep, "");
+  readfrom(second, saved, piece);
+  for (int r = 0; r < tablesize; ++r) {
+    if (first[r].image != second[r].image || first[r].comment != second[r].comment ||
+        first[r].sound != second[r].sound || first[r].interval != second[r].interval)
+      std::abort();
+  }
+  if (sldbytes(second, tablesize - 1, PathMode::keep, "") != saved)
+    std::abort();
+  // The other path modes only rewrite, never read past, what was read.
+  (void)sldbytes(first, savelastframe(first), PathMode::strip, "");
+  (void)sldbytes(first, savelastframe(first), PathMode::replace, "C:\\表示");
+  return 0;
+}
