@@ -14,7 +14,7 @@ packages=(
   # tests and real-window runs
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and its metainfo check
-  dpkg-dev appstream
+  dpkg-dev file appstream
   # benchmarks
   libbenchmark-dev libjpeg-turbo-progs libvips-tools
   # fuzzing: libFuzzer and its sanitizers
