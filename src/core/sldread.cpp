@@ -70,7 +70,7 @@ private:
   }
 
   const ReadFn &read_;
-  std::array<char, 65536> buffer_{};
+  std::array<char, 65536> buffer_; // only the bytes read are looked at
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   bool ended_ = false;

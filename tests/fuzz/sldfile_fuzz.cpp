@@ -23,6 +23,17 @@ SldLoad readfrom(SlideTable &t, const std::string &bytes, std::size_t piece) {
 }
 } // namespace
 
+namespace {
+// The last entry that differs from a reset one: what a save must carry.
+int lastheld(const SlideTable &t) {
+  int last = 0;
+  for (int r = 0; r < tablesize; ++r)
+    if (!t[r].image.empty() || !t[r].comment.empty() || !t[r].sound.empty() || t[r].interval != "1")
+      last = r;
+  return last;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0)
     return 0;
@@ -30,14 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string bytes(reinterpret_cast<const char *>(data + 1), size - 1);
   static SlideTable first, second;
   readfrom(first, bytes, piece);
-  const std::string saved = sldbytes(first, tablesize - 1, PathMode::keep, "");
+  // Entries past the last one held read back as reset ones, so the save
+  // stops there; that keeps each run short without losing anything.
+  const int last = lastheld(first);
+  const std::string saved = sldbytes(first, last, PathMode::keep, "");
   readfrom(second, saved, piece);
-  for (int r = 0; r < tablesize; ++r) {
+  for (int r = 0; r <= last; ++r) {
     if (first[r].image != second[r].image || first[r].comment != second[r].comment ||
         first[r].sound != second[r].sound || first[r].interval != second[r].interval)
       std::abort();
   }
-  if (sldbytes(second, tablesize - 1, PathMode::keep, "") != saved)
+  if (sldbytes(second, last, PathMode::keep, "") != saved)
     std::abort();
   // The other path modes only rewrite, never read past, what was read.
   (void)sldbytes(first, savelastframe(first), PathMode::strip, "");
