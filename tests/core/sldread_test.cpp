@@ -117,6 +117,33 @@ TEST(SldRead, AReadErrorKeepsTheRecordsReadSoFar) {
   EXPECT_EQ(t[4], (gfileb{"", "", "", "1"}));
 }
 
+// A caption hundreds of megabytes long, served by a source that makes it up
+// as it goes: it is read whole, and the fields after it still line up. A
+// reader that copied the line for each piece would not finish here.
+TEST(SldRead, ALineOfHundredsOfMegabytesIsReadWhole) {
+  constexpr std::size_t length = 300u << 20;
+  const std::string head = "music\r\n0\r\n\r\n1\r\npic.jpg\r\n";
+  const std::string tail = "\r\nbell.wav\r\n7\r\n";
+  std::size_t at = 0;
+  SlideTable t;
+  const auto load = readsldfrom(t, [&](char *buffer, std::size_t size) -> ssize_t {
+    const std::size_t total = head.size() + length + tail.size();
+    const std::size_t n = std::min(size, total - at);
+    for (std::size_t i = 0; i < n; ++i, ++at)
+      buffer[i] = at < head.size()            ? head[at]
+                  : at < head.size() + length ? 'x'
+                                              : tail[at - head.size() - length];
+    return static_cast<ssize_t>(n);
+  });
+  EXPECT_FALSE(load.error);
+  ASSERT_EQ(t[1].comment.size(), length);
+  EXPECT_EQ(t[1].comment.find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(t[1].image, "pic.jpg");
+  EXPECT_EQ(t[1].sound, "bell.wav");
+  EXPECT_EQ(t[1].interval, "7");
+  expectreset(t, 2);
+}
+
 TEST(SldRead, FilesThatCannotBeOpenedLeaveTheTableReset) {
   TempDir dir;
   const std::string fifo = dir.file("pipe.sld");
