@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -42,10 +43,12 @@ std::string nameof(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t randomlength = 6;
+
 // A hidden name beside the target for the file being written.
 std::string tempname(const std::string &name) {
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  unsigned char random[6] = {};
+  unsigned char random[randomlength] = {};
   if (::getrandom(random, sizeof random, 0) != sizeof random) {
     static unsigned counter = 0;
     for (auto &b : random)
@@ -56,6 +59,37 @@ std::string tempname(const std::string &name) {
     out += letters[b % (sizeof letters - 1)];
   return out;
 }
+
+bool istempname(const std::string &entry, const std::string &name) {
+  const std::string head = "." + name + ".";
+  return entry.size() == head.size() + randomlength && entry.compare(0, head.size(), head) == 0 &&
+         entry.find_first_not_of(letters, head.size()) == std::string::npos;
+}
+
+// A save killed between naming its file and renaming it leaves the file;
+// the next save of the same target clears it away.
+void sweep(int dir, const std::string &name, std::time_t olderthan) {
+  const int listfd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listfd < 0)
+    return;
+  DIR *list = ::fdopendir(listfd);
+  if (!list) {
+    ::close(listfd);
+    return;
+  }
+  while (const dirent *entry = ::readdir(list)) {
+    struct stat st {};
+    if (istempname(entry->d_name, name) &&
+        ::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid() && st.st_nlink == 1 && st.st_ctime < olderthan)
+      ::unlinkat(dir, entry->d_name, 0);
+  }
+  ::closedir(list);
+}
+
+// How long a save may take between naming its file and renaming it before
+// the file counts as left over.
+constexpr std::time_t stalesave = 600;
 
 // Whether openat(O_TMPFILE) failed because the filesystem lacks it.
 bool notmpfile(int errnum) {
@@ -74,6 +108,7 @@ PendingFile::PendingFile(const std::string &target) : name_(nameof(target)) {
     error_ = errno;
     return;
   }
+  sweep(dir_, name_, std::time(nullptr) - stalesave);
   fd_ = ::openat(dir_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   for (int tries = 0; fd_ < 0 && tries < 100 && (tries > 0 || notmpfile(errno)); ++tries) {
     temp_ = tempname(name_);
@@ -123,6 +158,14 @@ void PendingFile::commit(const std::function<AppError(int)> &renameerror) {
   temp_.clear();
   // Make the rename itself durable; the data already is.
   ::fsync(dir_);
+}
+
+void sweepleftovers(const std::string &target, std::time_t olderthan) {
+  const int dir = ::open(folderof(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0)
+    return;
+  sweep(dir, nameof(target), olderthan);
+  ::close(dir);
 }
 
 void writeall(int fd, const char *data, std::size_t size, const WriteFn &write) {

@@ -1,6 +1,7 @@
 // Saving a file so that a failure never destroys the file it replaces.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -43,6 +44,11 @@ private:
   std::string name_; // target's name within its folder
   std::string temp_; // the file's name in the folder while it has one
 };
+
+// Removes what saves of target killed at their last step left beside it:
+// hidden ".name.XXXXXX" regular files of ours whose last change is before
+// olderthan. Younger ones may belong to a save still going on.
+void sweepleftovers(const std::string &target, std::time_t olderthan);
 
 // Replaces the file at path (a native file name) with bytes. They go to a
 // temporary file beside it, which is flushed and renamed over the old file

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "safefile.h"
 #include "sldwrite.h"
@@ -96,6 +99,40 @@ TEST(SafeFile, AFullDiskKeepsTheOldFile) {
   EXPECT_EQ(readbytes(path), old);
   EXPECT_EQ(names(dir.path()), std::vector<std::string>{"show.sld"});
   ::umount(dir.path().c_str());
+}
+
+// What a save killed between naming its file and renaming it leaves behind is
+// cleared by a later save of the same file, once it is too old to belong to
+// a save still going on; nothing else in the folder is touched.
+TEST(SafeFile, LeftoversOfAKilledSaveAreClearedOnceStale) {
+  TempDir dir;
+  const std::string target = dir.file("show.sld");
+  const std::vector<std::string> leftovers = {".show.sld.Ab12Cd", ".show.sld.zzzzzz"};
+  const std::vector<std::string> others = {"show.sld",          ".show.sld.Ab12C",
+                                           ".show.sld.Ab12Cd7", ".show.sld.Ab-2Cd",
+                                           ".other.sld.Ab12Cd", "show.sld.Ab12Cd"};
+  for (const auto &name : leftovers)
+    writebytes(dir.file(name), "half");
+  for (const auto &name : others)
+    writebytes(dir.file(name), "keep");
+  ::mkdir(dir.file(".show.sld.Folder").c_str(), 0700);
+  ::symlink("show.sld", dir.file(".show.sld.LinkIt").c_str());
+
+  const auto present = [&](const std::string &name) {
+    struct stat st {};
+    return ::lstat(dir.file(name).c_str(), &st) == 0;
+  };
+  sweepleftovers(target, std::time(nullptr) - 600); // just written: a save may be going on
+  for (const auto &name : leftovers)
+    EXPECT_TRUE(present(name)) << name;
+
+  sweepleftovers(target, std::time(nullptr) + 10);
+  for (const auto &name : leftovers)
+    EXPECT_FALSE(present(name)) << name;
+  for (const auto &name : others)
+    EXPECT_EQ(readbytes(dir.file(name)), "keep") << name;
+  EXPECT_TRUE(present(".show.sld.Folder"));
+  EXPECT_TRUE(present(".show.sld.LinkIt"));
 }
 
 TEST(SafeFile, ReplacesTheFileALinkPointsToAndKeepsItsPermissions) {
