@@ -1,5 +1,5 @@
 // The endless automatic show left running: a few hundred generated frames of
-// every picture kind, with sounds, for a set time. Samples the process's
+// every picture kind, with sounds and a movie, for a set time. Samples the process's
 // memory every few seconds and times every frame, then prints memory after
 // warm-up against the end, growth per loop, frame timing drift and the
 // number of Qt warnings. Run it through showsoak.sh, which starts Xvfb.
@@ -96,6 +96,8 @@ int main(int argc, char **argv) {
   photo.scaled(32, 32).save(dir.filePath(QStringLiteral("photo.ico")), "ICO");
   writewmf(dir.filePath(QStringLiteral("photo.wmf")));
   writewav(dir.filePath(QStringLiteral("tone.wav")));
+  const bool movie = argc > 3 && QFile::copy(QString::fromLocal8Bit(argv[3]),
+                                             dir.filePath(QStringLiteral("movie.avi")));
 
   // Every frame its own file, so nothing is served from one decoded copy.
   const char *kinds[] = {"jpg", "bmp", "ico", "wmf"};
@@ -106,8 +108,8 @@ int main(int argc, char **argv) {
     const std::string name = "f" + std::to_string(n) + "." + kind;
     QFile::copy(dir.filePath(QStringLiteral("photo.") + kind),
                 dir.filePath(QString::fromStdString(name)));
-    gfile[static_cast<std::size_t>(n)] = {name, "frame " + std::to_string(n),
-                                          n % 10 == 0 ? "tone.wav" : "", "1"};
+    const std::string sound = n % 10 == 0 ? "tone.wav" : movie && n % 25 == 5 ? "movie.avi" : "";
+    gfile[static_cast<std::size_t>(n)] = {name, "frame " + std::to_string(n), sound, "1"};
   }
   bgcolor = 0;
   showfrom = 1;
@@ -128,8 +130,9 @@ int main(int argc, char **argv) {
   app.exec();
 
   const int loops = static_cast<int>(form->frames.size()) / count;
-  std::printf("%d s, %zu frames shown (%d frames a loop, %d whole loops), %d Qt warnings\n",
-              seconds, form->frames.size(), count, loops, warnings);
+  std::printf("%d s, %zu frames shown (%d frames a loop, %d whole loops, %s), %d Qt warnings\n",
+              seconds, form->frames.size(), count, loops,
+              movie ? "a movie every 25 frames" : "no movie", warnings);
   // Memory after warm-up (the first loop, or the first third of a shorter
   // run) against the end.
   const double warm = std::min(form->shown.size() > static_cast<std::size_t>(count)

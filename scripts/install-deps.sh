@@ -15,8 +15,9 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and its metainfo check
   dpkg-dev file appstream
-  # benchmarks
-  libbenchmark-dev libjpeg-turbo-progs libvips-tools
+  # benchmarks (the soak makes its movie with gst-launch and plays its sounds
+  # to a sound server of its own with a null output)
+  libbenchmark-dev libjpeg-turbo-progs libvips-tools gstreamer1.0-tools pulseaudio
   # fuzzing: libFuzzer and its sanitizers
   clang libclang-rt-14-dev
 )
