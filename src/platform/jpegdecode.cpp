@@ -25,11 +25,24 @@ struct ErrorManager {
 
 void nomessage(j_common_ptr) {}
 
+// Each scan of a progressive JPEG is a pass over the whole picture, and a
+// scan can be a few bytes: a small file repeating one scan thousands of
+// times would hold the decoder for minutes. Encoders write ten or so (at
+// most about twenty when they search for the smallest file); a file with
+// more than this many is treated as damaged.
+constexpr int maxjpegscans = 64;
+
+void limitscans(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > maxjpegscans)
+    errorexit(cinfo);
+}
+
 // Everything the decoding touches lives here, outside the function that calls
 // setjmp, so that nothing it needs after a longjmp is an indeterminate local.
 struct Decoder {
   jpeg_decompress_struct cinfo{};
   ErrorManager error{};
+  jpeg_progress_mgr progress{};
   std::FILE *file = nullptr;
   QImage image;
   std::vector<JSAMPROW> rows;
@@ -38,6 +51,7 @@ struct Decoder {
     cinfo.err = jpeg_std_error(&error.pub);
     error.pub.error_exit = errorexit;
     error.pub.output_message = nomessage;
+    progress.progress_monitor = limitscans;
   }
   ~Decoder() {
     jpeg_destroy_decompress(&cinfo);
@@ -78,6 +92,7 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize 
     return Outcome::damaged;
 
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &d.progress;
   jpeg_stdio_src(&cinfo, d.file);
   jpeg_read_header(&cinfo, TRUE);
   // The declared size, even for a scaled decode: a picture too large to show

@@ -204,9 +204,9 @@ std::string iconbytes(const std::vector<IconImage> &images) {
 }
 
 // The error loading path raises; a failure when it raises none.
-AppError failure(const std::string &path) {
+AppError failure(const std::string &path, int scaledenom = 1) {
   try {
-    loadpicture(path);
+    loadpicture(path, scaledenom);
   } catch (const AppError &error) {
     EXPECT_EQ(error.argkind(), ArgText::utf8) << path;
     return error;
@@ -429,6 +429,34 @@ TEST(PictureErrors, DamagedFileOrContentOfAnotherKind) {
     const AppError error = failure(path);
     EXPECT_EQ(error.what(), damagedtext(path)) << name;
     EXPECT_EQ(error.arg(), path);
+  }
+}
+
+// Every scan of a progressive JPEG is a pass over the whole picture: a small
+// file that repeats its last scan thousands of times would keep the decoder
+// busy for minutes. A few repeats still show; past 64 scans the file counts
+// as damaged.
+TEST(PictureErrors, ProgressiveJpegWithEndlessScansIsRefused) {
+  const TempDir dir;
+  const std::string whole = jpegof(quarters(64, 64), true);
+  const auto last = whole.rfind("\xFF\xDA");
+  const auto end = whole.rfind("\xFF\xD9");
+  ASSERT_NE(last, std::string::npos);
+  const std::string scan = whole.substr(last, end - last);
+  const auto repeated = [&](int times) {
+    std::string bytes = whole.substr(0, end);
+    for (int i = 0; i < times; ++i)
+      bytes += scan;
+    return bytes + whole.substr(end);
+  };
+  writebytes(dir.file("few.jpg"), repeated(20));
+  EXPECT_EQ(loadpicture(dir.file("few.jpg")).size(), QSize(64, 64));
+
+  const std::string path = dir.file("endless.jpg");
+  writebytes(path, repeated(5000));
+  for (const int scale : {1, 8}) {
+    const AppError error = failure(path, scale);
+    EXPECT_EQ(error.what(), damagedtext(path)) << "scale 1/" << scale;
   }
 }
 
