@@ -21,20 +21,42 @@ QSize offscreensize(const QWidget *window) {
 RevealScreen::RevealScreen(QWidget *window) : window_(window) {}
 
 void RevealScreen::create() {
-  offscreen_ = QImage(offscreensize(window_), QImage::Format_RGB32);
-  offscreen_.fill(bgcolour());
+  limit_ = offscreensize(window_);
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
+QRect RevealScreen::logical(const QRect &device) const {
+  const qreal ratio = window_->devicePixelRatioF();
+  return QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                device.height() / ratio)
+      .toAlignedRect();
+}
+
 void RevealScreen::fill() {
-  backing_.fill(bgcolour());
-  window_->update();
+  // Between frames only the last picture needs clearing: repainting the
+  // whole screen would hold up the reveal clock for several ticks.
+  const QColor background = bgcolour();
+  if (background != filled_) {
+    backing_.fill(background);
+    filled_ = background;
+    window_->update();
+  } else if (!painted_.isEmpty()) {
+    QPainter(&backing_).fillRect(painted_, background);
+    window_->update(logical(painted_));
+  }
+  painted_ = QRect();
 }
 
 void RevealScreen::prepare(const PictureRegion &picture) {
-  QPainter painter(&offscreen_);
-  painter.drawImage(0, 0, picture.image);
-  painter.end();
+  // Tiles are copied straight from the picture; one that can be seen through
+  // is laid on the background first, as the screen would show it.
+  picture_ = picture.image;
+  if (picture_.hasAlphaChannel()) {
+    QImage flat(picture_.size(), QImage::Format_RGB32);
+    flat.fill(bgcolour());
+    QPainter(&flat).drawImage(0, 0, picture_);
+    picture_ = flat;
+  }
   std::uniform_int_distribution<int> pattern(1, 3);
   reveal_.start(picture.natural.width(), picture.natural.height(), pattern(random_));
 }
@@ -47,7 +69,7 @@ void RevealScreen::tick(int topoffset) {
     // copied one to one.
     const Offsets at = revealoffsets(backing_.width(), backing_.height(), reveal_.picw(),
                                      reveal_.pich(), topoffset);
-    const QRect bitmap = offscreen_.rect();
+    const QRect bitmap = QRect(QPoint(0, 0), limit_) & picture_.rect();
     QPainter painter(&backing_);
     QRect dirty;
     for (const Tile &t : tiles_) {
@@ -57,17 +79,15 @@ void RevealScreen::tick(int topoffset) {
       if (inside != source)
         painter.fillRect(target, bgcolour()); // beyond the off-screen bitmap
       if (!inside.isEmpty())
-        painter.drawImage(inside.topLeft() + QPoint(at.a, at.b), offscreen_, inside);
+        painter.drawImage(inside.topLeft() + QPoint(at.a, at.b), picture_, inside);
       dirty |= target;
     }
     painter.end();
-    const qreal ratio = window_->devicePixelRatioF();
-    window_->update(
-        QRectF(dirty.x() / ratio, dirty.y() / ratio, dirty.width() / ratio, dirty.height() / ratio)
-            .toAlignedRect());
+    painted_ |= dirty & backing_.rect();
+    window_->update(logical(dirty));
   }
   if (finished)
-    offscreen_.fill(bgcolour());
+    picture_ = QImage();
 }
 
 void RevealScreen::resized() {
@@ -78,6 +98,9 @@ void RevealScreen::resized() {
   grown.fill(bgcolour());
   QPainter(&grown).drawImage(0, 0, backing_);
   backing_ = grown;
+  painted_ &= backing_.rect();
+  if (bgcolour() != filled_)
+    filled_ = QColor(); // two colours now: the next fill covers everything
 }
 
 void RevealScreen::paint(QPaintEvent *event) {

@@ -1,6 +1,5 @@
 // What a show window shows: its contents kept in a backing image, and the
-// picture being revealed onto it tile by tile from an off-screen bitmap. Each
-// show window owns one.
+// picture being revealed onto it tile by tile. Each show window owns one.
 #pragma once
 
 #include <QImage>
@@ -17,15 +16,16 @@ class RevealScreen {
 public:
   explicit RevealScreen(QWidget *window);
 
-  // The off-screen bitmap, filled with the background; the pattern dice seeded.
+  // Sizes the off-screen bitmap to the screen; the pattern dice seeded.
   void create();
-  // Frees the off-screen bitmap; create() makes it again.
-  void release() { offscreen_ = QImage(); }
-  // The part of a picture the off-screen bitmap can hold.
-  QSize limit() const { return offscreen_.size(); }
+  // Lets go of the picture being revealed.
+  void release() { picture_ = QImage(); }
+  // The part of a picture the off-screen bitmap holds: tiles beyond it show
+  // the background.
+  QSize limit() const { return limit_; }
   // Fills the whole window with the background colour.
   void fill();
-  // Draws the picture into the off-screen bitmap and starts revealing it by a
+  // Takes the picture as the off-screen bitmap and starts revealing it by a
   // pattern chosen at random.
   void prepare(const PictureRegion &picture);
   // One tick of the reveal clock; the picture's corner is pushed down by
@@ -40,9 +40,14 @@ public:
   void paint(QPaintEvent *event);
 
 private:
+  QRect logical(const QRect &device) const; // device pixels to the window's
+
   QWidget *window_;
-  QImage offscreen_; // the picture being revealed, over the background
-  QImage backing_;   // the window's contents, in device pixels
+  QSize limit_;
+  QImage picture_; // the picture being revealed, opaque (over the background)
+  QImage backing_; // the window's contents, in device pixels
+  QRect painted_;  // where backing_ may differ from the background
+  QColor filled_;  // the background backing_ was last filled with
   Reveal reveal_;
   std::vector<Tile> tiles_;
   std::mt19937 random_;

@@ -133,3 +133,52 @@ TEST_F(ShowTest, RevealsThePictureUnscaledAtItsPlace) {
   EXPECT_EQ(at(386, 348), QColor(Qt::white));
   EXPECT_FALSE(Form3->Timer2->isActive());
 }
+
+// Each frame starts on a clear screen: nothing of a larger picture before it
+// shows around a smaller one or through its transparent part, even when its
+// reveal was cut short; a new background colour covers the whole window.
+TEST_F(ShowTest, EachFrameStartsOnAClearScreen) {
+  QImage big(40, 40, QImage::Format_RGB32);
+  big.fill(Qt::red);
+  ASSERT_TRUE(big.save(QString::fromStdString(dir.file("big.bmp")), "BMP"));
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 8; x < 16; ++x)
+      icon.setPixelColor(x, y, Qt::blue);
+  ASSERT_TRUE(icon.save(QString::fromStdString(dir.file("half.ico")), "ICO"));
+  gfile[1].image = "big.bmp";
+  gfile[2].image = "half.ico";
+
+  Form3->show();
+  const int w = Form3->screen().width(), h = Form3->screen().height();
+  const auto count = [&](const QColor &colour) {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        n += at(x, y) == colour;
+    return n;
+  };
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "revealed" : "cut short");
+    Form3->drawframe(1);
+    if (whole)
+      reveal();
+    else
+      Form3->Timer2Timer();
+    EXPECT_GT(count(Qt::red), 0);
+    Form3->drawframe(2);
+    EXPECT_EQ(count(Qt::white), w * h);
+    reveal();
+    const Offsets o = revealoffsets(w, h, 16, 16, 32);
+    EXPECT_EQ(at(o.a + 2, o.b + 2), QColor(Qt::white)) << "seen through the icon";
+    EXPECT_EQ(at(o.a + 12, o.b + 2), QColor(Qt::blue));
+    EXPECT_EQ(count(Qt::red), 0);
+    EXPECT_EQ(count(Qt::blue), 8 * 16);
+  }
+
+  Form3->hide();
+  bgcolor = 0x00FFFF; // yellow, as Windows orders it
+  Form3->show();
+  EXPECT_EQ(count(QColor(Qt::yellow)), w * h);
+}
