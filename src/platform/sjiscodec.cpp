@@ -66,46 +66,53 @@ QString fromcp932(const std::string &bytes) {
 }
 
 namespace {
-std::optional<std::string> encode(const QString &text, bool jisforms) {
+// One encoder for the whole text: opening a converter per character would
+// make a long caption take seconds. A character CP932 cannot hold ends the
+// encoding, or becomes "?" when replacing (a surrogate pair one "?").
+std::optional<std::string> encode(const QString &text, bool jisforms, bool replacing) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
   QStringEncoder encoder(codepage);
-  for (QChar qc : text) {
-    const char16_t c = jisforms ? tocp932form(qc.unicode()) : qc.unicode();
+  bool errorseen = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = jisforms ? tocp932form(text[i].unicode()) : text[i].unicode();
     if (c < 0x80) {
       out += static_cast<char>(c);
       continue;
     }
-    if (QChar::isSurrogate(c))
+    if (!QChar::isSurrogate(c)) {
+      // The encoder's error flag stays up once raised, so a character that
+      // did not map is also told by ICU's substitute, FC FC (no character),
+      // or by a byte below 0x80, which no character from 0x80 up maps to.
+      const QByteArray b = encoder(QStringView(&c, 1));
+      const bool failed = (encoder.hasError() && !errorseen) || b.isEmpty() ||
+                          b == QByteArrayView("\xFC\xFC") || static_cast<uchar>(b[0]) < 0x80;
+      errorseen = encoder.hasError();
+      if (!failed) {
+        out.append(b.constData(), static_cast<std::size_t>(b.size()));
+        continue;
+      }
+    }
+    if (!replacing)
       return std::nullopt;
-    const QByteArray b = encoder(QStringView(&c, 1));
-    if (encoder.hasError() || b.isEmpty())
-      return std::nullopt;
-    out.append(b.constData(), static_cast<std::size_t>(b.size()));
+    out += '?';
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      ++i;
   }
   return out;
 }
 } // namespace
 
 std::optional<std::string> tocp932(const QString &text) {
-  return encode(text, true);
+  return encode(text, true, false);
 }
 
 std::optional<std::string> cp932path(const QString &path) {
-  return encode(path, false);
+  return encode(path, false, false);
 }
 
 std::string tocp932replacing(const QString &text) {
-  if (auto whole = tocp932(text))
-    return *whole;
-  std::string out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-    const auto one = tocp932(text.mid(i, pair ? 2 : 1));
-    out += one ? *one : std::string("?");
-    i += pair ? 1 : 0;
-  }
-  return out;
+  return *encode(text, true, true);
 }
 
 int cp932length(const QString &text) {

@@ -32,6 +32,30 @@ TEST(Cp932, RefusesWhatItCannotHold) {
   EXPECT_EQ(tocp932(u("〜−")), std::string("\x81\x60\x81\x7C")) << "JIS forms become CP932 ones";
 }
 
+// An edited caption keeps every character CP932 holds; each one it cannot
+// becomes "?", a surrogate pair one "?", and the encoder goes on after it.
+TEST(Cp932, ReplacingPutsAQuestionMarkForWhatItCannotHold) {
+  const QChar high(0xD83D), low(0xDE00);
+  const std::pair<QString, std::string> cases[] = {
+      {u("表é紙"), "\x95\x5C?\x8E\x86"},
+      {u("a\uFFFDb〜"), "a?b\x81\x60"},
+      {u("😀ｱ"), "?\xB1"},
+      {QString(high) + u("a"), "?a"},
+      {QString(low) + QString(low), "??"},
+      {QString(high), "?"},
+      {u(""), ""},
+  };
+  for (const auto &[text, bytes] : cases)
+    EXPECT_EQ(tocp932replacing(text), bytes) << text.toStdString();
+
+  // A long caption that held a bad byte, as when it came from a file.
+  const QString longtext = QString(100000, QChar(0x8868)) + QChar(0xFFFD);
+  const std::string encoded = tocp932replacing(longtext);
+  ASSERT_EQ(encoded.size(), 200001u);
+  EXPECT_EQ(encoded.substr(0, 2), "\x95\x5C");
+  EXPECT_EQ(encoded.back(), '?');
+}
+
 TEST(Cp932, InvalidBytesShowAsReplacementCharacters) {
   EXPECT_EQ(fromcp932("a\xFF"
                       "b"),
