@@ -170,7 +170,8 @@ void TForm3::drawframe(int n) {
     }
   }
   screen_.prepare(picture);
-  Timer2->start();
+  if (!Timer2->isActive()) // a running clock keeps its beat
+    Timer2->start();
 }
 
 void TForm3::decodenext() {

@@ -169,7 +169,8 @@ void TForm4::showframe(int n) {
   screen_.fill();
   if (!frame(n).image.empty()) {
     screen_.prepare(loadpictureregion(nativename(frame(n).image), screen_.limit()));
-    Timer2->start();
+    if (!Timer2->isActive()) // a running clock keeps its beat
+      Timer2->start();
   } else {
     Timer2->stop();
   }
