@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@
 
 namespace {
 int warnings = 0;
+
+// Bytes malloc has handed out and not had back, in kB: when the RSS grows
+// but this does not, the growth is the allocator keeping freed memory, not
+// something the program holds on to.
+long heapkb() {
+  const struct mallinfo2 m = ::mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
 
 long rsskb() {
   std::ifstream status("/proc/self/status");
@@ -118,10 +127,13 @@ int main(int argc, char **argv) {
   auto *form = new SoakForm;
   Form3 = form;
   std::vector<std::pair<double, long>> rss; // seconds, kB
+  std::vector<long> heap;                   // kB in use, at the same times
   QTimer sample;
   sample.setInterval(5000);
-  QObject::connect(&sample, &QTimer::timeout,
-                   [&] { rss.emplace_back(form->clock.nsecsElapsed() / 1e9, rsskb()); });
+  QObject::connect(&sample, &QTimer::timeout, [&] {
+    rss.emplace_back(form->clock.nsecsElapsed() / 1e9, rsskb());
+    heap.push_back(heapkb());
+  });
   QTimer::singleShot(seconds * 1000, &app, &QApplication::quit);
   form->show();
   form->clock.start();
@@ -150,6 +162,10 @@ int main(int argc, char **argv) {
                 std::max_element(rss.begin(), rss.end(), [](auto &a, auto &b) {
                   return a.second < b.second;
                 })->second);
+    const long warmheap = heap[static_cast<std::size_t>(after - rss.begin())];
+    std::printf("malloc in use: %ld kB (warm), %ld kB (end), %+ld kB, %+.1f kB a loop\n", warmheap,
+                heap.back(), heap.back() - warmheap,
+                span > 0 ? (heap.back() - warmheap) * count / span : 0.0);
   }
   // Frame timing: each frame's start against n seconds after the first.
   if (form->shown.size() > 2) {
@@ -164,9 +180,9 @@ int main(int argc, char **argv) {
                 gaps[gaps.size() / 2], gaps[gaps.size() * 99 / 100], gaps.back(), drift,
                 drift / static_cast<double>(form->shown.size() - 1));
   }
-  std::printf("rss samples (s:kB):");
-  for (auto &[t, kb] : rss)
-    std::printf(" %.0f:%ld", t, kb);
+  std::printf("samples (s:RSS kB/malloc kB):");
+  for (std::size_t i = 0; i < rss.size(); ++i)
+    std::printf(" %.0f:%ld/%ld", rss[i].first, rss[i].second, heap[i]);
   std::printf("\n");
   delete form;
   return 0;
