@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "appsetup.h"
 #include "forms.h"
 #include "photo.h"
 #include "sld0.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "Qt: %s\n", qPrintable(text));
     }
   });
+  returnpicturememory(); // as the program does
   QApplication app(argc, argv);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 180;
   const int count = argc > 2 ? std::atoi(argv[2]) : 300;

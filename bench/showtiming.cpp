@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "appsetup.h"
 #include "forms.h"
 #include "photo.h"
 #include "sld0.h"
@@ -24,6 +25,7 @@ double percentile(std::vector<double> v, double p) {
 } // namespace
 
 int main(int argc, char **argv) {
+  returnpicturememory(); // as the program does
   QApplication app(argc, argv);
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());

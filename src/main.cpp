@@ -5,6 +5,7 @@
 #include "sld1.h"
 
 int main(int argc, char *argv[]) {
+  returnpicturememory();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillane Ver1.88M"));
   mapjapanesefonts();

@@ -8,6 +8,13 @@
 #include <QProxyStyle>
 #include <QToolTip>
 #include <QTranslator>
+#include <malloc.h>
+
+void returnpicturememory() {
+#ifdef __GLIBC__
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 namespace {
 class HintStyle : public QProxyStyle {

@@ -1,8 +1,15 @@
-// What the application sets up once at start: fonts, Japanese standard
-// buttons, and the look and timing of hints.
+// What the application sets up once at start: memory for pictures, fonts,
+// Japanese standard buttons, and the look and timing of hints.
 #pragma once
 
 class QApplication;
+
+// Gives each picture-sized buffer (a megabyte and up) a mapping of its own,
+// handed back to the system when freed. Left to itself, glibc raises that
+// threshold after the first such buffer is freed and keeps the next ones in
+// its heaps, so an endless show's memory creeps up frame after frame. Call
+// before the first picture is loaded.
+void returnpicturememory();
 
 // Maps the Windows Japanese font names to the installed IPA fonts.
 void mapjapanesefonts();
