@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
+#include "appsetup.h"
 #include "photo.h"
 #include "sld0.h"
 #include "sld2.h"
@@ -116,6 +117,7 @@ BENCHMARK(PageThrough999)->Iterations(1)->Unit(benchmark::kMillisecond)->UseReal
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  returnpicturememory(); // as the program does
   QApplication app(argc, argv);
   prepare();
   benchmark::Initialize(&argc, argv);
