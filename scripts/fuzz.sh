@@ -4,6 +4,8 @@
 # printing executions and findings per target. Exits non-zero on a finding.
 #   bash scripts/fuzz.sh                     every target, 60 s each
 #   bash scripts/fuzz.sh --time 3600 jpeg    one target for an hour
+#   bash scripts/fuzz.sh --seeds ../shared/metafiles/emf metafile
+#                                            more seeds, read but never written
 # Targets: sldfile settings cp932 bmp ico jpeg metafile. New inputs go to a
 # folder of the run's own, so the committed corpus stays as it is; it is
 # kept (and printed) when something was found or --keep is given, with each
@@ -14,12 +16,14 @@ root=$PWD
 build=$root/build-fuzz
 seconds=60
 keep=false
+extra=()
 targets=()
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(realpath -m "$2"); shift 2 ;;
     --time) seconds=$2; shift 2 ;;
     --keep) keep=true; shift ;;
+    --seeds) extra+=("$(realpath "$2")"); shift 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -50,7 +54,7 @@ for t in "${targets[@]}"; do
   set +e
   "$build/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
     -max_len=$maxlen -len_control=1000 -print_final_stats=1 "${dict[@]}" \
-    -artifact_prefix="$work/$t/findings/" "$work/$t/corpus" "$seeds" >"$work/$t/log" 2>&1
+    -artifact_prefix="$work/$t/findings/" "$work/$t/corpus" "$seeds" "${extra[@]}" >"$work/$t/log" 2>&1
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t/log" | tail -n 1)
   found=$(find "$work/$t/findings" -type f | wc -l)
