@@ -18,15 +18,6 @@ std::string message(const std::function<void()> &f) {
   return "no error";
 }
 
-// Names in a folder, to see that no temporary copy stays behind.
-std::vector<std::string> listing(const fs::path &folder) {
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class CopyTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -88,14 +88,6 @@ std::function<ssize_t()> failwith(int errnum) {
   return [errnum]() -> ssize_t { return errno = errnum, -1; };
 }
 
-std::vector<std::string> listing(const fs::path &folder) {
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class SaverFault : public ::testing::TestWithParam<Saver> {
 protected:
   void SetUp() override {
