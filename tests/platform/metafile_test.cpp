@@ -53,6 +53,13 @@ Words operator+(Words a, const Words &b) {
   return a;
 }
 
+// EMR_EXTCREATEFONTINDIRECTW's parameters for object 1: Arial, 30 pixels
+// high, regular weight.
+Words arial30() {
+  return Words{1, static_cast<std::uint32_t>(-30), 0, 0, 0, 400, 0} +
+         packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+}
+
 std::uint32_t bits(float f) {
   std::uint32_t u;
   std::memcpy(&u, &f, 4);
@@ -340,8 +347,7 @@ QRect inkof(const QImage &image) {
 
 TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
   // "HH" in a 30-pixel font with transparent background, at 20,50.
-  const Words font = Words{1, static_cast<std::uint32_t>(-30), 0, 0, 0, 400, 0} +
-                     packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  const Words font = arial30();
   auto textat = [&](std::uint32_t align) {
     Emf emf;
     emf.record(82, font) // EXTCREATEFONTINDIRECTW
@@ -378,8 +384,7 @@ TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
 TEST(MetafileDrawing, TextNarrowerThanItsFontKeepsToItsAdvances) {
   // "WWWW" in a 30-pixel font at advances of 16: a stand-in font whose W is
   // far wider must not run past the last advance.
-  const Words font = Words{1, static_cast<std::uint32_t>(-30), 0, 0, 0, 400, 0} +
-                     packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  const Words font = arial30();
   Emf emf;
   emf.record(82, font)
       .record(selectobject, {1})
@@ -478,8 +483,7 @@ TEST(MetafileDrawing, FilesWithEmfPlusRecordsAreLaidOutFromTheirBounds) {
 TEST(MetafileText, GlyphIndicesAreDrawnFromTheStandInFont) {
   // Two glyph indices, one past any font's glyphs, at 20,50 with advances
   // of 20: drawn as the font's glyphs, or its missing-glyph box.
-  const Words font = Words{1, static_cast<std::uint32_t>(-30), 0, 0, 0, 400, 0} +
-                     packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  const Words font = arial30();
   Emf emf;
   emf.record(82, font)
       .record(selectobject, {1})
