@@ -15,6 +15,9 @@ const char *const slidesection = "SLIDEFILE";
 const char *const slidekey = "slidefilename";
 const char *const colorsection = "COLOR";
 const char *const colorkey = "color";
+// Our own section, so the two sections older versions wrote stay as they were.
+const char *const displaysection = "DISPLAY";
+const char *const fitkey = "fitpictures";
 
 // The file's bytes; empty when there is none, nothing when it cannot be read.
 std::optional<std::string> readall(const std::string &path) {
@@ -85,6 +88,8 @@ Settings readsettings(const std::string &path, const Cp932ToUtf8 &fromcp932) {
     s.slidefilename = isvalidutf8(*name) ? *name : fromcp932(*name);
   if (auto color = ini.read(colorsection, colorkey))
     s.color = parseint(*color).value_or(defaultcolor);
+  if (auto fit = ini.read(displaysection, fitkey))
+    s.fitpictures = *fit != "0";
   return s;
 }
 
@@ -95,6 +100,10 @@ void writesettings(const std::string &path, const Settings &settings, const Writ
   IniFile ini(*bytes);
   ini.write(slidesection, slidekey, settings.slidefilename);
   ini.write(colorsection, colorkey, std::to_string(settings.color));
+  // Left out while it holds the default, so the file keeps the bytes it had
+  // before this key existed.
+  if (!settings.fitpictures || ini.read(displaysection, fitkey))
+    ini.write(displaysection, fitkey, settings.fitpictures ? "1" : "0");
   try {
     savefile(path, ini.bytes(), write);
   } catch (const AppError &) {

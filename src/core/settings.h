@@ -1,4 +1,5 @@
-// The settings file karvent.ini: the last slide file and the show colour.
+// The settings file karvent.ini: the last slide file, the show colour, and
+// whether large pictures are fitted to the show.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@ constexpr std::int32_t defaultcolor = 16777215; // white
 struct Settings {
   std::string slidefilename; // native (UTF-8) file name, empty when absent
   std::int32_t color = defaultcolor;
+  bool fitpictures = true; // section DISPLAY, key fitpictures: "1" on, "0" off
 };
 
 // Turns CP932 bytes into a UTF-8 file name (the text codec lives above core).
@@ -20,10 +22,11 @@ using Cp932ToUtf8 = std::function<std::string(const std::string &)>;
 bool isvalidutf8(const std::string &bytes);
 
 // A missing file, section or key gives the defaults; a colour that is not a
-// whole number gives white. A file name written on Windows (CP932 bytes that
-// are not UTF-8) is converted.
+// whole number gives white; fitting is off only for "0". A file name written on Windows (CP932
+// bytes that are not UTF-8) is converted.
 Settings readsettings(const std::string &path, const Cp932ToUtf8 &fromcp932);
 
-// Writes both keys, keeping everything else in the file. Raises
+// Writes the keys, keeping everything else in the file; fitpictures only
+// when it is off or the file has it already. Raises
 // "%s に書き込めません" with the path when the file cannot be written.
 void writesettings(const std::string &path, const Settings &settings, const WriteFn &write = {});

@@ -11,9 +11,27 @@ int showfrom = 0;
 int showto = 0;
 int lastframe = 0;
 int manualfrom = 0;
+bool fitpictures = true;
 
 bool isavi(const std::string &sound) {
   return sound.find(".a") != std::string::npos || sound.find(".A") != std::string::npos;
+}
+
+bool ismovieframe(const std::string &sound) {
+  if (isavi(sound))
+    return true;
+  const auto slash = sound.find_last_of("/\\");
+  const auto dot = sound.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return false;
+  std::string ext = sound.substr(dot + 1);
+  for (char &c : ext)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  for (const char *movie : {"mp4", "mov", "m4v", "mkv", "webm"})
+    if (ext == movie)
+      return true;
+  return false;
 }
 
 void resettable(SlideTable &t, const std::string &interval) {
@@ -37,7 +55,7 @@ template <typename Used> int lastfrom999(const SlideTable &t, Used used, int non
 
 int savelastframe(const SlideTable &t) {
   return lastfrom999(
-      t, [](const gfileb &e) { return !e.image.empty() || isavi(e.sound); }, 0);
+      t, [](const gfileb &e) { return !e.image.empty() || ismovieframe(e.sound); }, 0);
 }
 
 bool hasshowpicture(const SlideTable &t) {
@@ -60,6 +78,9 @@ int showlastframe(const SlideTable &t) {
 
 int listlastframe(const SlideTable &t) {
   return lastfrom999(
-      t, [](const gfileb &e) { return !e.image.empty() || !e.comment.empty() || isavi(e.sound); },
+      t,
+      [](const gfileb &e) {
+        return !e.image.empty() || !e.comment.empty() || ismovieframe(e.sound);
+      },
       0);
 }

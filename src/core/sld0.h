@@ -34,9 +34,19 @@ extern int showfrom;
 extern int showto;
 extern int lastframe;
 extern int manualfrom;
+// Our own: pictures larger than a show's screen or the editor's picture area
+// are shrunk to fit it; off, they are shown at their natural size and cut
+// off, as small pictures always are. Kept in the settings file.
+extern bool fitpictures;
 
-// A movie frame: its sound contains ".a" or ".A" anywhere.
+// The AVI test: a sound that contains ".a" or ".A" anywhere (so also a
+// sound in a folder named sound.arc).
 bool isavi(const std::string &sound);
+
+// A movie frame: the AVI test, or a sound whose extension, in any letter
+// case, is one of the phone and camera movie kinds (mp4, mov, m4v, mkv,
+// webm). Every window asks this one question.
+bool ismovieframe(const std::string &sound);
 
 // Every entry gets empty image, comment and sound and the given interval, then
 // the header's endless flag is set to "0".

@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <chrono>
 
+#include "fit.h"
 #include "formstyle.h"
+#include "sld0.h"
 
 namespace {
 // The off-screen bitmap was 1280×1024 when screens were that size; it is at
@@ -30,6 +32,14 @@ QRect RevealScreen::logical(const QRect &device) const {
   return QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
                 device.height() / ratio)
       .toAlignedRect();
+}
+
+QSize RevealScreen::fitarea(int topoffset) const {
+  if (!fitpictures)
+    return QSize();
+  const QSize device = window_->size() * window_->devicePixelRatioF();
+  const FitSize area = showarea(device.width(), device.height(), topoffset);
+  return QSize(area.width, area.height);
 }
 
 void RevealScreen::fill() {

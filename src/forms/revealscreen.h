@@ -23,6 +23,9 @@ public:
   // The part of a picture the off-screen bitmap holds: tiles beyond it show
   // the background.
   QSize limit() const { return limit_; }
+  // The area a picture is fitted to when fitting is on, in the backing
+  // image's pixels; invalid when fitting is off.
+  QSize fitarea(int topoffset) const;
   // Fills the whole window with the background colour.
   void fill();
   // Takes the picture as the off-screen bitmap and starts revealing it by a

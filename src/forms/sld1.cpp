@@ -222,6 +222,7 @@ void TForm1::FormCreate() {
       homedir + "karvent.ini", [](const std::string &bytes) { return nativename(bytes); });
   lastfile = settings.slidefilename;
   bgcolor = settings.color;
+  fitpictures = settings.fitpictures;
   slidefile = lastfile;
   resettable(gfile, "3");
   curframe = 1;

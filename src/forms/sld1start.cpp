@@ -50,7 +50,7 @@ void TForm1::readsld(const std::string &path) {
 void TForm1::Button4Click() {
   if (!dialogs().confirm(QStringLiteral("終了します。(ファイルのセーブはしてありますか？)")))
     return;
-  writesettings(homedir + "karvent.ini", Settings{slidefile, bgcolor});
+  writesettings(homedir + "karvent.ini", Settings{slidefile, bgcolor, fitpictures});
   if (Form4)
     Form4->releaseoffscreen();
   close();

@@ -38,7 +38,8 @@ void TForm1::viewframe(int n) {
   settext(Edit2, fromcp932(frame.comment));
   settext(Edit3, fromnative(slidefile));
   settext(Edit4, fromcp932(frame.sound));
-  if (isavi(frame.sound)) {
+  Image1->setfit(fitpictures);
+  if (ismovieframe(frame.sound)) {
     Image1->setpicture(ownpicture("avi.bmp"));
   } else if (frame.image.empty()) {
     Image1->setpicture(ownpicture("mascot.bmp"));

@@ -42,7 +42,7 @@ QImage opaque(const QImage &picture) {
 
 // The file a slot shows, native; empty for a frame that shows blank.bmp.
 std::string picturepath(const gfileb &e) {
-  if (isavi(e.sound))
+  if (ismovieframe(e.sound))
     return homedir + "avi.bmp";
   return e.image.empty() ? std::string() : nativename(e.image);
 }
@@ -145,5 +145,5 @@ void TForm2::CaptionChange(int slot, const QString &text) {
 
 void TForm2::ImageMouseMove(int slot) {
   const gfileb &e = entry(topframe + slot);
-  Images[slot]->setToolTip(fromcp932(isavi(e.sound) ? e.sound : e.image));
+  Images[slot]->setToolTip(fromcp932(ismovieframe(e.sound) ? e.sound : e.image));
 }

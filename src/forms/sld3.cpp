@@ -159,10 +159,12 @@ void TForm3::drawframe(int n) {
   screen_.fill();
   PictureRegion picture;
   try {
-    picture = ahead_.take(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit());
+    picture = ahead_.take(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit(),
+                          screen_.fitarea(topoffset));
   } catch (const std::exception &) {
     try {
-      picture = loadpictureregion(homedir + "mascot.bmp", screen_.limit());
+      picture =
+          loadshowpicture(homedir + "mascot.bmp", screen_.limit(), screen_.fitarea(topoffset));
     } catch (const std::exception &) {
       // Nothing to show: the background stays and the show goes on.
       Timer2->stop();
@@ -181,7 +183,7 @@ void TForm3::decodenext() {
     return;
   const std::string &image = gfile[static_cast<std::size_t>(n)].image;
   if (!image.empty())
-    ahead_.start(nativename(image), screen_.limit());
+    ahead_.start(nativename(image), screen_.limit(), screen_.fitarea(topoffset));
 }
 
 void TForm3::Timer2Timer() {

@@ -168,7 +168,8 @@ void TForm4::showframe(int n) {
   Edit1->setText(fromcp932(frame(n).comment));
   screen_.fill();
   if (!frame(n).image.empty()) {
-    screen_.prepare(loadpictureregion(nativename(frame(n).image), screen_.limit()));
+    screen_.prepare(
+        loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)));
     if (!Timer2->isActive()) // a running clock keeps its beat
       Timer2->start();
   } else {

@@ -1,5 +1,6 @@
 #include "sld5.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +61,13 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent) {
   Button2->setGeometry(270, 180, 111, 51);
   Button2->setFont(formfont(17, pgothic, true));
   setcolour(Button2, QPalette::ButtonText, Qt::white);
+  // Below the range, where the dialog has room: whether pictures larger than
+  // the screen are shrunk to fit it (every show and the editor follow it).
+  CheckBox1 = new QCheckBox(QStringLiteral("大きい画像は画面に合わせて縮小"), this);
+  CheckBox1->setGeometry(10, 150, 255, 22);
+  CheckBox1->setFont(formfont(15, pgothic, true));
+  setcolour(CheckBox1, QPalette::WindowText, Qt::white);
+  connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
   connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   FormCreate();
@@ -72,6 +80,11 @@ void TForm5::FormCreate() {
   Edit1->setText(QString::number(lastframe));
   SpinEdit1->setvalue(showfrom);
   SpinEdit2->setvalue(showto);
+  CheckBox1->setChecked(fitpictures);
+}
+
+void TForm5::CheckBox1Click() {
+  fitpictures = CheckBox1->isChecked();
 }
 
 void TForm5::Button1Click() {

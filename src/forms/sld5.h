@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,9 +19,11 @@ public:
   SpinEdit *SpinEdit1, *SpinEdit2;
   QLineEdit *Edit1;
   QPushButton *Button1, *Button2;
+  QCheckBox *CheckBox1; // our own: fit large pictures to the screen (fitpictures)
 
   void Button1Click();
   void Button2Click();
+  void CheckBox1Click();
 
 private:
   void FormCreate();

@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "fit.h"
+#include "orientation.h"
 #include "picturefile.h"
 
 namespace {
@@ -64,6 +66,40 @@ struct Decoder {
 
 enum class Outcome { decoded, damaged, toolarge };
 
+// What of the picture to decode, in the upright picture's terms.
+struct Request {
+  int scaledenom = 1; // the whole picture at 1/scaledenom of its size
+  QSize region;       // or only its top-left part of at most this size
+  QSize fit;          // or the whole picture shrunk to fit this area
+};
+
+// What decode() leaves for the caller: the part of the stored picture to
+// keep, its turn and the size to bring it to.
+struct Decoded {
+  QRect keep;
+  int orientation = 1;
+  QSize scaleto; // invalid: as decoded
+};
+
+// The EXIF block's orientation, from the markers libjpeg kept.
+int orientationof(const jpeg_decompress_struct &cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 &&
+        std::equal(m->data, m->data + 6, "Exif\0\0"))
+      return exiforientation(m->data, m->data_length);
+  return 1;
+}
+
+// The smallest of libjpeg's eighths that still covers the stored size
+// wanted, so a fitted picture is made from as few pixels as it can be.
+unsigned eighthsfor(JDIMENSION width, JDIMENSION height, QSize wanted) {
+  for (unsigned m = 1; m < 8; ++m)
+    if ((width * m + 7) / 8 >= static_cast<JDIMENSION>(wanted.width()) &&
+        (height * m + 7) / 8 >= static_cast<JDIMENSION>(wanted.height()))
+      return m;
+  return 8;
+}
+
 // Photoshop, which writes nearly every CMYK JPEG, stores the inks inverted
 // (0 = full ink) and says so with its Adobe marker; then R = C × K / 255 on
 // the stored values. Without the marker the values are plain inks.
@@ -85,8 +121,8 @@ void cmyktorgb(uchar *row, JDIMENSION width, bool inverted) {
 
 // No object with a destructor may be alive here while libjpeg runs: a
 // longjmp out of it lands in this function and would skip that destructor.
-Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize limit,
-               QSize &natural) {
+Outcome decode(Decoder &d, const Request &request, const std::string &nativepath, QSize &natural,
+               Decoded &out) {
   jpeg_decompress_struct &cinfo = d.cinfo;
   if (setjmp(d.error.jump))
     return Outcome::damaged;
@@ -94,14 +130,32 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize 
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &d.progress;
   jpeg_stdio_src(&cinfo, d.file);
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   // The declared size, even for a scaled decode: a picture too large to show
   // gets no thumbnail either.
   checkpicturesize(cinfo.image_width, cinfo.image_height, nativepath);
-  natural = QSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+  const QSize stored(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
+  out.orientation = orientationof(cinfo);
+  natural = uprightsize(stored, out.orientation);
 
+  // The stored rows and columns wanted, at full scale.
+  QRect part(QPoint(0, 0), stored);
   cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned>(scaledenom);
+  cinfo.scale_denom = static_cast<unsigned>(request.scaledenom);
+  if (request.region.isValid()) {
+    part =
+        storedrect(stored, out.orientation, QRect(QPoint(0, 0), natural.boundedTo(request.region)));
+  } else if (request.fit.isValid()) {
+    const FitSize fitted =
+        fitsize(natural.width(), natural.height(), request.fit.width(), request.fit.height());
+    if (QSize(fitted.width, fitted.height) != natural) {
+      out.scaleto = QSize(fitted.width, fitted.height);
+      cinfo.scale_num = eighthsfor(cinfo.image_width, cinfo.image_height,
+                                   uprightsize(out.scaleto, out.orientation));
+      cinfo.scale_denom = 8;
+    }
+  }
   bool cmyk = false;
   switch (cinfo.jpeg_color_space) {
   case JCS_GRAYSCALE:
@@ -119,17 +173,17 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize 
     break;
   }
   jpeg_calc_output_dimensions(&cinfo);
-  const bool region = limit.isValid();
+  const bool region = request.region.isValid();
+  JDIMENSION firstcolumn = 0;
   if (region) {
     // libjpeg widens the crop to whole blocks; what it decodes it returns.
     jpeg_start_decompress(&cinfo);
-    JDIMENSION x = 0, width = std::min<JDIMENSION>(cinfo.output_width,
-                                                   static_cast<JDIMENSION>(limit.width()));
-    jpeg_crop_scanline(&cinfo, &x, &width);
+    firstcolumn = static_cast<JDIMENSION>(part.x());
+    JDIMENSION width = static_cast<JDIMENSION>(part.width());
+    jpeg_crop_scanline(&cinfo, &firstcolumn, &width);
   }
-  const JDIMENSION height =
-      region ? std::min<JDIMENSION>(cinfo.output_height, static_cast<JDIMENSION>(limit.height()))
-             : cinfo.output_height;
+  const JDIMENSION top = region ? static_cast<JDIMENSION>(part.y()) : 0;
+  const JDIMENSION height = region ? static_cast<JDIMENSION>(part.height()) : cinfo.output_height;
 
   // Allocated before jpeg_start_decompress, which reads a whole progressive
   // file: no point in decoding what there is no memory to hold.
@@ -141,12 +195,18 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize 
   d.rows.resize(height);
   for (JDIMENSION y = 0; y < height; ++y)
     d.rows[y] = d.image.scanLine(static_cast<int>(y));
+  out.keep = region
+                 ? QRect(part.x() - static_cast<int>(firstcolumn), 0, part.width(), part.height())
+                 : d.image.rect();
 
   if (!region)
     jpeg_start_decompress(&cinfo);
+  // Rows above the part are entropy-decoded (they must be) but not drawn.
+  if (top > 0 && jpeg_skip_scanlines(&cinfo, top) != top)
+    return Outcome::damaged;
   const bool inverted = cinfo.saw_Adobe_marker;
-  while (cinfo.output_scanline < height) {
-    const JDIMENSION first = cinfo.output_scanline;
+  while (cinfo.output_scanline < top + height) {
+    const JDIMENSION first = cinfo.output_scanline - top;
     const JDIMENSION got = jpeg_read_scanlines(&cinfo, d.rows.data() + first, height - first);
     if (cmyk)
       for (JDIMENSION y = first; y < first + got; ++y)
@@ -159,7 +219,7 @@ Outcome decode(Decoder &d, int scaledenom, const std::string &nativepath, QSize 
 } // namespace
 
 namespace {
-QImage decodefile(const std::string &nativepath, int scaledenom, QSize limit, QSize &natural) {
+QImage decodefile(const std::string &nativepath, const Request &request, QSize &natural) {
   Decoder d;
   const int fd = openpicture(nativepath);
   d.file = ::fdopen(fd, "rb");
@@ -167,7 +227,8 @@ QImage decodefile(const std::string &nativepath, int scaledenom, QSize limit, QS
     ::close(fd);
     throw cannotopen(nativepath, ArgText::utf8);
   }
-  switch (decode(d, std::clamp(scaledenom, 1, 8), nativepath, limit, natural)) {
+  Decoded decoded;
+  switch (decode(d, request, nativepath, natural, decoded)) {
   case Outcome::decoded:
     break;
   case Outcome::damaged:
@@ -175,15 +236,25 @@ QImage decodefile(const std::string &nativepath, int scaledenom, QSize limit, QS
   case Outcome::toolarge:
     throw picturetoolarge(nativepath);
   }
-  return std::move(d.image);
+  QImage image = std::move(d.image);
+  if (decoded.keep != image.rect())
+    image = image.copy(decoded.keep);
+  image = upright(image, decoded.orientation);
+  if (decoded.scaleto.isValid() && decoded.scaleto != image.size())
+    image = image.scaled(decoded.scaleto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
 }
 } // namespace
 
 QImage decodejpeg(const std::string &nativepath, int scaledenom) {
   QSize natural;
-  return decodefile(nativepath, scaledenom, QSize(), natural);
+  return decodefile(nativepath, Request{std::clamp(scaledenom, 1, 8), {}, {}}, natural);
 }
 
 QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natural) {
-  return decodefile(nativepath, 1, limit, natural);
+  return decodefile(nativepath, Request{1, limit, {}}, natural);
+}
+
+QImage decodejpegfitted(const std::string &nativepath, QSize area, QSize &natural) {
+  return decodefile(nativepath, Request{1, {}, area}, natural);
 }

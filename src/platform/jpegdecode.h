@@ -1,4 +1,5 @@
-// JPEG pictures through libjpeg-turbo.
+// JPEG pictures through libjpeg-turbo, turned upright by their EXIF
+// orientation.
 #pragma once
 
 #include <QImage>
@@ -11,7 +12,14 @@
 // picture file errors of picturefile.h.
 QImage decodejpeg(const std::string &nativepath, int scaledenom);
 
-// Decodes only the top-left part of the JPEG at full scale that fits in
-// limit: columns right of it are cropped away inside libjpeg and decoding
-// stops after the last row needed. The picture's whole size goes to natural.
+// Decodes only the top-left part of the upright JPEG at full scale that fits
+// in limit: other columns are cropped away inside libjpeg, rows above are
+// skipped and decoding stops after the last row needed. The upright
+// picture's whole size goes to natural.
 QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natural);
+
+// The whole upright JPEG, shrunk to fit area when it is larger (never
+// enlarged): decoded at the smallest of libjpeg's eighths that still covers
+// the fitted size, then smoothly scaled to it. The upright picture's whole
+// size goes to natural.
+QImage decodejpegfitted(const std::string &nativepath, QSize area, QSize &natural);

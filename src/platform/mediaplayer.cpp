@@ -22,6 +22,13 @@ MediaPlayer::MediaPlayer(QObject *parent)
             else if (status == QMediaPlayer::InvalidMedia)
               failed_ = true;
           });
+  // A movie frame's file gets its window only once the backend finds a
+  // picture in it: a sound that merely passes the AVI test (a WAV in a folder
+  // named sound.arc) plays without a black window over the show.
+  connect(player_, &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
+    if (video && opened_ && movie_)
+      showmovie();
+  });
   connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
     if (error != QMediaPlayer::NoError) {
       failed_ = true;
@@ -42,8 +49,8 @@ void MediaPlayer::open(const std::string &filename) {
   if (!file.isFile() || !file.isReadable())
     throw cannotopen(filename, ArgText::cp932);
   failed_ = false;
-  if (isavi(filename))
-    showmovie(); // the video output must be there before the source
+  if (ismovieframe(filename))
+    movieoutput(); // the video output must be there before the source
   player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
   opened_ = true;
 }
@@ -62,19 +69,27 @@ void MediaPlayer::close() {
   player_->setSource(QUrl());
   opened_ = false;
   done_ = false;
+  player_->setVideoOutput(nullptr);
   if (movie_)
     movie_->hide();
 }
 
-void MediaPlayer::showmovie() {
+void MediaPlayer::movieoutput() {
   if (!movie_) {
     movie_ = std::make_unique<QVideoWidget>();
     // Above the full-screen show that started it.
     movie_->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     movie_->resize(640, 480);
-    player_->setVideoOutput(movie_.get());
   }
+  player_->setVideoOutput(movie_.get());
+}
+
+void MediaPlayer::showmovie() {
   movie_->setWindowTitle(fromcp932(filename_));
   movie_->show();
   movie_->raise();
+}
+
+bool MediaPlayer::movieshown() const {
+  return movie_ && movie_->isVisible();
 }

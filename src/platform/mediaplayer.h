@@ -1,5 +1,6 @@
-// The shows' media player: sounds (WAV, MIDI) and AVI movies through Qt
-// Multimedia, a movie in a window of its own above the show.
+// The shows' media player: sounds (WAV, MIDI) and movies (AVI and the phone
+// kinds) through Qt Multimedia, a movie in a window of its own above the
+// show once the file turns out to hold a picture.
 #pragma once
 
 #include <QObject>
@@ -28,7 +29,11 @@ public:
   // moment after play, never at open).
   bool failed() const { return failed_; }
 
+  // Whether the movie window is up (for the tests).
+  bool movieshown() const;
+
 private:
+  void movieoutput();
   void showmovie();
 
   QMediaPlayer *player_;

@@ -9,29 +9,31 @@ PictureAhead::~PictureAhead() {
     next_.wait();
 }
 
-void PictureAhead::start(const std::string &nativepath, QSize limit) {
+void PictureAhead::start(const std::string &nativepath, QSize limit, QSize fitarea) {
   if (next_.valid())
     next_.wait();
   const QFileInfo file(fromnative(nativepath));
   path_ = nativepath;
   limit_ = limit;
+  fitarea_ = fitarea;
   size_ = file.size();
   modified_ = file.lastModified();
-  next_ = std::async(std::launch::async, [nativepath, limit]() -> std::optional<PictureRegion> {
-    try {
-      return loadpictureregion(nativepath, limit);
-    } catch (const std::exception &) {
-      return std::nullopt; // loaded again when needed, to raise its error then
-    }
-  });
+  next_ = std::async(std::launch::async,
+                     [nativepath, limit, fitarea]() -> std::optional<PictureRegion> {
+                       try {
+                         return loadshowpicture(nativepath, limit, fitarea);
+                       } catch (const std::exception &) {
+                         return std::nullopt; // loaded again when needed, to raise its error then
+                       }
+                     });
 }
 
-PictureRegion PictureAhead::take(const std::string &nativepath, QSize limit) {
-  if (next_.valid() && nativepath == path_ && limit == limit_) {
+PictureRegion PictureAhead::take(const std::string &nativepath, QSize limit, QSize fitarea) {
+  if (next_.valid() && nativepath == path_ && limit == limit_ && fitarea == fitarea_) {
     auto picture = next_.get();
     const QFileInfo file(fromnative(nativepath));
     if (picture && file.size() == size_ && file.lastModified() == modified_)
       return std::move(*picture);
   }
-  return loadpictureregion(nativepath, limit);
+  return loadshowpicture(nativepath, limit, fitarea);
 }

@@ -13,16 +13,18 @@ class PictureAhead {
 public:
   ~PictureAhead();
 
-  // Starts decoding the picture in the background, dropping one under way.
-  void start(const std::string &nativepath, QSize limit);
+  // Starts decoding the picture in the background as loadshowpicture does,
+  // dropping one under way.
+  void start(const std::string &nativepath, QSize limit, QSize fitarea);
 
   // The picture: the one decoded ahead when it is of the same file, still
-  // unchanged, else loaded now. Raises the loader's error.
-  PictureRegion take(const std::string &nativepath, QSize limit);
+  // unchanged and asked for alike, else loaded now. Raises the loader's error.
+  PictureRegion take(const std::string &nativepath, QSize limit, QSize fitarea);
 
 private:
   std::string path_;
   QSize limit_;
+  QSize fitarea_;
   qint64 size_ = -1;
   QDateTime modified_;
   std::future<std::optional<PictureRegion>> next_;

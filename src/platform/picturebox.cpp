@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "fit.h"
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -15,6 +17,7 @@ QSize PictureBox::naturalsize() const {
 
 void PictureBox::setpicture(const QImage &picture) {
   picture_ = picture;
+  fitted_ = QImage();
   if (autosize_ && !picture_.isNull())
     resize(naturalsize());
   update();
@@ -31,6 +34,24 @@ void PictureBox::setstretch(bool on) {
   update();
 }
 
+void PictureBox::setfit(bool on) {
+  if (fit_ == on)
+    return;
+  fit_ = on;
+  update();
+}
+
+const QImage &PictureBox::fitted() {
+  const QSize area = size() * devicePixelRatioF();
+  const FitSize f = fitsize(picture_.width(), picture_.height(), area.width(), area.height());
+  const QSize wanted(f.width, f.height);
+  if (wanted == picture_.size())
+    return picture_;
+  if (fitted_.size() != wanted)
+    fitted_ = picture_.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return fitted_;
+}
+
 void PictureBox::paintEvent(QPaintEvent *) {
   if (picture_.isNull())
     return;
@@ -39,8 +60,9 @@ void PictureBox::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), picture_);
   } else {
+    const QImage &shown = fit_ && !autosize_ ? fitted() : picture_;
     const qreal ratio = devicePixelRatioF();
-    painter.drawImage(QRectF(0, 0, picture_.width() / ratio, picture_.height() / ratio), picture_);
+    painter.drawImage(QRectF(0, 0, shown.width() / ratio, shown.height() / ratio), shown);
   }
 }
 

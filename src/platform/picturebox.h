@@ -1,7 +1,8 @@
 // A picture control: shows a picture from its top-left corner at its own
 // pixel size (one picture pixel to one screen pixel, also on high-DPI
 // screens), clipped to the control, or stretched to the control. With
-// auto-size on, the control takes the picture's size.
+// auto-size on, the control takes the picture's size. With fitting on, a
+// picture larger than the control (auto-size off) is shrunk to fit it.
 #pragma once
 
 #include <QImage>
@@ -21,6 +22,8 @@ public:
   void setautosize(bool on);
   void setstretch(bool on);
   bool stretch() const { return stretch_; }
+  void setfit(bool on);
+  bool fit() const { return fit_; }
 
   // The picture's size in the control's own units.
   QSize naturalsize() const;
@@ -35,7 +38,13 @@ protected:
   void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+  // The picture as drawn with fitting on: shrunk once for the control's
+  // size, not at every paint.
+  const QImage &fitted();
+
   QImage picture_;
+  QImage fitted_;
   bool autosize_ = false;
   bool stretch_ = false;
+  bool fit_ = false;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "fit.h"
 #include "iconpick.h"
 #include "jpegdecode.h"
 #include "metafile/metafile.h"
@@ -154,4 +155,23 @@ PictureRegion loadpictureregion(const std::string &nativepath, QSize limit) {
     region.natural = region.image.size();
   }
   return region;
+}
+
+PictureRegion loadshowpicture(const std::string &nativepath, QSize limit, QSize fitarea) {
+  if (!fitarea.isValid())
+    return loadpictureregion(nativepath, limit);
+  PictureRegion picture;
+  if (kindof(extensionof(nativepath)) == PictureKind::jpeg) {
+    QSize natural;
+    picture.image = decodejpegfitted(nativepath, fitarea, natural);
+  } else {
+    picture.image = loadpicture(nativepath);
+    const FitSize fitted =
+        fitsize(picture.image.width(), picture.image.height(), fitarea.width(), fitarea.height());
+    if (QSize(fitted.width, fitted.height) != picture.image.size())
+      picture.image = picture.image.scaled(fitted.width, fitted.height, Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+  }
+  picture.natural = picture.image.size();
+  return picture;
 }

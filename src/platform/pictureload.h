@@ -6,7 +6,8 @@
 #include <string>
 
 // Loads the picture at nativepath (a UTF-8 Linux file name): bmp and ico
-// through Qt's readers, jpg and jpeg through libjpeg-turbo. The content must
+// through Qt's readers, jpg and jpeg through libjpeg-turbo, turned upright by
+// the orientation a photo records. The content must
 // match the extension; nothing is guessed from it. An icon shows its image
 // nearest 32×32 in the most colours. Raises AppError:
 //   "拡張子 .%s の画像形式は処理できません" for any other extension (the
@@ -29,3 +30,8 @@ struct PictureRegion {
   QSize natural;
 };
 PictureRegion loadpictureregion(const std::string &nativepath, QSize limit);
+
+// What a show window shows of a picture: with fitting on (fitarea valid) the
+// whole picture, shrunk to fit fitarea when it is larger, as image and
+// natural; otherwise as loadpictureregion.
+PictureRegion loadshowpicture(const std::string &nativepath, QSize limit, QSize fitarea);

@@ -44,6 +44,16 @@ TEST(Settings, DefaultsAndRoundTrip) {
   s = readsettings(path, nocodec);
   EXPECT_EQ(s.slidefilename, "/home/andr\xC3\xA9/show.sld");
   EXPECT_EQ(s.color, 255);
+  EXPECT_TRUE(s.fitpictures) << "on by default";
+
+  // The fitting switch has a section of its own, written once it is off.
+  writesettings(path, {"a.sld", 255, false});
+  EXPECT_EQ(readbytes(path), "[SLIDEFILE]\r\nslidefilename=a.sld\r\n[COLOR]\r\ncolor=255\r\n"
+                             "[DISPLAY]\r\nfitpictures=0\r\n");
+  EXPECT_FALSE(readsettings(path, nocodec).fitpictures);
+  writesettings(path, {"a.sld", 255, true});
+  EXPECT_TRUE(readsettings(path, nocodec).fitpictures);
+  EXPECT_NE(readbytes(path).find("fitpictures=1"), std::string::npos);
 }
 
 TEST(Settings, ColourTextAndWindowsFileNames) {

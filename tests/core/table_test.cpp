@@ -23,8 +23,27 @@ TEST(Table, AviTestLooksForDotAAnywhereInThatCase) {
       {"clip.Avi", true}, {"C:\\music\\bgm.WAV", false},  {"my.audio\\x", true},
       {"a.mid", false},   {"\x95\x5c.a", true},
   };
-  for (auto [sound, avi] : cases)
+  for (auto [sound, avi] : cases) {
     EXPECT_EQ(isavi(sound), avi) << sound;
+    EXPECT_TRUE(!avi || ismovieframe(sound)) << sound << ": every AVI frame is a movie frame";
+  }
+}
+
+TEST(Table, PhoneMoviesAreMovieFramesByTheirExtension) {
+  const std::pair<const char *, bool> cases[] = {
+      {"/home/u/Videos/IMG_0001.MOV", true},
+      {"clip.mp4", true},
+      {"clip.M4V", true},
+      {"x.mkv", true},
+      {"C:\\v\\y.WebM", true},
+      {"bgm.wav", false},
+      {"/m/mp4/x.ogg", false}, // a folder's name is not an extension
+      {"mp4", false},
+      {"song.mp3", false},
+      {"x.mp4.txt", false},
+  };
+  for (auto [sound, movie] : cases)
+    EXPECT_EQ(ismovieframe(sound), movie) << sound;
 }
 
 // One table that tells the five occupancy tests apart: a picture at 3, a
@@ -38,6 +57,10 @@ TEST(Table, OccupancyTestsEachHaveTheirOwnRule) {
   t[30].sound = "s.wav";
 
   EXPECT_EQ(savelastframe(t), 10);
+  t[12].sound = "phone.mov";
+  EXPECT_EQ(savelastframe(t), 12) << "a phone movie counts as a movie frame";
+  EXPECT_EQ(listlastframe(t), 20);
+  t[12].sound.clear();
   EXPECT_TRUE(hasshowpicture(t));
   EXPECT_EQ(editorlastframe(t), 30);
   EXPECT_EQ(showlastframe(t), 30);

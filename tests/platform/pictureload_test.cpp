@@ -57,6 +57,8 @@ struct JpegInput {
   J_COLOR_SPACE stored = JCS_UNKNOWN; // libjpeg's default for the input
   bool adobemarker = true;
   bool progressive = false;
+  bool subsampled = false; // 4:2:0, as cameras write
+  std::string exif = {};   // an APP1 payload ("Exif\0\0"…) when not empty
 };
 
 // A JPEG at quality 100 without chroma subsampling, so solid 8×8 blocks come
@@ -81,8 +83,12 @@ template <typename Pixel> std::string jpegbytes(int w, int h, const JpegInput &i
   if (input.progressive)
     jpeg_simple_progression(&cinfo);
   for (int c = 0; c < cinfo.num_components; ++c)
-    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor =
+        input.subsampled && c == 0 ? 2 : 1;
   jpeg_start_compress(&cinfo, TRUE);
+  if (!input.exif.empty())
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(input.exif.data()),
+                      static_cast<unsigned>(input.exif.size()));
   std::vector<JSAMPLE> row(static_cast<std::size_t>(w * input.components));
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -99,12 +105,24 @@ template <typename Pixel> std::string jpegbytes(int w, int h, const JpegInput &i
   return bytes;
 }
 
-std::string jpegof(const QImage &picture, bool progressive = false) {
+std::string jpegof(const QImage &picture, bool progressive = false, JpegInput input = {}) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-  JpegInput input;
   input.progressive = progressive;
   return jpegbytes(rgb.width(), rgb.height(), input,
                    [&](int x, int y) { return rgb.constScanLine(y) + 3 * x; });
+}
+
+// An EXIF block holding only the orientation tag, in either byte order.
+std::string exiforientationblock(int orientation, bool bigendian) {
+  const auto u16 = [bigendian](int v) {
+    const char hi = static_cast<char>((v >> 8) & 0xFF), lo = static_cast<char>(v & 0xFF);
+    return bigendian ? std::string{hi, lo} : std::string{lo, hi};
+  };
+  const auto u32 = [&u16, bigendian](int v) {
+    return bigendian ? u16(v >> 16) + u16(v & 0xFFFF) : u16(v & 0xFFFF) + u16(v >> 16);
+  };
+  return std::string("Exif\0\0", 6) + (bigendian ? "MM" : "II") + u16(42) + u32(8) + u16(1) +
+         u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0) + u32(0);
 }
 
 void save(const QImage &picture, const std::string &path, const char *format) {
@@ -481,4 +499,97 @@ TEST(PictureErrors, RefusesPicturesTooLargeFromTheirHeaders) {
   EXPECT_EQ(loadpicture(dir.file("widest.jpg"), 8).size(), QSize(4096, 2));
   save(wide, dir.file("widest.bmp"), "BMP");
   EXPECT_EQ(loadpicture(dir.file("widest.bmp")).size(), QSize(32767, 16));
+}
+
+TEST(PictureOrientation, EveryExifOrientationIsShownUpright) {
+  // Where the stored quarters (0 top left, 1 top right, 2 bottom left, 3
+  // bottom right) stand in the upright picture, for orientations 1 to 8.
+  const std::array<int, 4> upright[9] = {{},           {0, 1, 2, 3}, {1, 0, 3, 2},
+                                         {3, 2, 1, 0}, {2, 3, 0, 1}, {0, 2, 1, 3},
+                                         {2, 0, 3, 1}, {3, 1, 2, 0}, {1, 3, 0, 2}};
+  const TempDir dir;
+  const QImage stored = quarters(100, 70);
+  for (const bool subsampled : {false, true})
+    for (int o = 1; o <= 8; ++o) {
+      JpegInput input;
+      input.subsampled = subsampled;
+      input.exif = exiforientationblock(o, o % 2 == 0);
+      const std::string path = dir.file("o" + std::to_string(o) + ".jpg");
+      writebytes(path, jpegof(stored, false, input));
+      const std::string what =
+          "orientation " + std::to_string(o) + (subsampled ? " 4:2:0" : " 4:4:4");
+      const QSize size = o >= 5 ? QSize(70, 100) : QSize(100, 70);
+      QRgb colours[4];
+      for (int q = 0; q < 4; ++q)
+        colours[q] = quartercolours[upright[o][static_cast<std::size_t>(q)]];
+      const int tolerance = subsampled ? 40 : 3; // chroma blurs across the quarters' edges
+
+      const QImage full = loadpicture(path);
+      ASSERT_EQ(full.size(), size) << what;
+      if (!subsampled)
+        expectquarters(full, colours, tolerance, what);
+      else
+        for (const QPoint corner :
+             {QPoint(2, 2), QPoint(size.width() - 3, 2), QPoint(2, size.height() - 3),
+              QPoint(size.width() - 3, size.height() - 3)})
+          EXPECT_TRUE(near(full.pixel(corner),
+                           colours[quarterof(corner.x(), corner.y(), size.width(), size.height())],
+                           tolerance))
+              << what << " at " << corner.x() << "," << corner.y();
+
+      // A thumbnail's DCT-scaled decode turns too.
+      EXPECT_EQ(loadpicture(path, 2).size(), size / 2) << what;
+
+      // The show's region is the upright picture's top-left part, the same
+      // pixels the whole picture has there.
+      const PictureRegion region = loadpictureregion(path, QSize(37, 29));
+      EXPECT_EQ(region.natural, size) << what;
+      ASSERT_EQ(region.image.size(), QSize(37, 29)) << what;
+      int differ = 0;
+      for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x)
+          differ += !near(region.image.pixel(x, y), full.pixel(x, y), subsampled ? 24 : 0);
+      EXPECT_EQ(differ, 0) << what << ": region against the whole picture";
+
+      // Fitted to an area, whole and upright.
+      const PictureRegion fitted = loadshowpicture(path, QSize(37, 29), QSize(35, 35));
+      const QSize fitsize = o >= 5 ? QSize(24, 35) : QSize(35, 24);
+      EXPECT_EQ(fitted.image.size(), fitsize) << what;
+      EXPECT_EQ(fitted.natural, fitsize) << what;
+      EXPECT_TRUE(near(fitted.image.pixel(1, 1), colours[0], tolerance)) << what;
+      EXPECT_TRUE(near(fitted.image.pixel(fitsize.width() - 2, fitsize.height() - 2), colours[3],
+                       tolerance))
+          << what;
+    }
+}
+
+TEST(PictureFit, ShowPictureIsFittedOnlyWhenLargerAndOnlyWhenAsked) {
+  const TempDir dir;
+  const QImage picture = quarters(200, 100);
+  writebytes(dir.file("p.jpg"), jpegof(picture));
+  save(picture, dir.file("p.bmp"), "BMP");
+  struct Case {
+    QSize limit, fitarea, image, natural;
+    const char *why;
+  } const cases[] = {
+      {{1280, 1024}, {400, 400}, {200, 100}, {200, 100}, "smaller than the area: as it is"},
+      {{1280, 1024}, {200, 100}, {200, 100}, {200, 100}, "just fits"},
+      {{1280, 1024}, {100, 100}, {100, 50}, {100, 50}, "wider: shrunk to the width"},
+      {{1280, 1024}, {300, 25}, {50, 25}, {50, 25}, "taller: shrunk to the height"},
+      {{120, 80}, {}, {120, 80}, {200, 100}, "fitting off: clipped at the limit"},
+  };
+  for (const char *name : {"p.jpg", "p.bmp"})
+    for (const Case &c : cases) {
+      const PictureRegion got = loadshowpicture(dir.file(name), c.limit, c.fitarea);
+      const std::string what = std::string(name) + ": " + c.why;
+      // A BMP is loaded whole when it is not fitted.
+      const QSize image =
+          !c.fitarea.isValid() && std::string(name) == "p.bmp" ? QSize(200, 100) : c.image;
+      EXPECT_EQ(got.image.size(), image) << what;
+      EXPECT_EQ(got.natural, c.natural) << what;
+      EXPECT_TRUE(near(got.image.pixel(1, 1), quartercolours[0], 3)) << what;
+      EXPECT_TRUE(
+          near(got.image.pixel(c.image.width() - 2, c.image.height() - 2), quartercolours[3], 3))
+          << what;
+    }
 }
