@@ -18,6 +18,8 @@ packages=(
   # benchmarks (the soak makes its movie with gst-launch and plays its sounds
   # to a sound server of its own with a null output)
   libbenchmark-dev libjpeg-turbo-progs libvips-tools gstreamer1.0-tools pulseaudio
+  # test movies: a phone's H.264 in MP4 (x264enc)
+  gstreamer1.0-plugins-ugly
   # fuzzing: libFuzzer and its sanitizers
   clang libclang-rt-14-dev
 )

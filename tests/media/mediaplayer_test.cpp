@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "../core/tempdir.h"
 #include "apperror.h"
@@ -100,6 +102,37 @@ TEST(MediaPlayer, FailuresAreErrorsOrNeverDone) {
   QTest::qWait(300);
   EXPECT_FALSE(player.done());
   EXPECT_THROW(player.play(), AppError) << "a file the backend refused fails to play";
+}
+
+namespace {
+// A phone's kind of movie: H.264 in MP4, made by GStreamer's own encoder.
+void writemp4(const std::string &path) {
+  const std::string command = "gst-launch-1.0 -q videotestsrc num-buffers=10 ! "
+                              "video/x-raw,width=64,height=48,framerate=10/1 ! x264enc ! "
+                              "h264parse ! mp4mux ! filesink location='" +
+                              path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+} // namespace
+
+TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
+  TempDir dir;
+  writemp4(dir.file("phone.MP4"));
+  std::filesystem::create_directory(dir.file("sound.arc"));
+  writewav(dir.file("sound.arc/x.wav"), 0.2); // passes the AVI test, but is a sound
+
+  MediaPlayer player;
+  player.open(dir.file("phone.MP4"));
+  player.play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
+  EXPECT_FALSE(player.failed());
+
+  player.open(dir.file("sound.arc/x.wav"));
+  EXPECT_FALSE(player.movieshown()) << "opening the next file hides the movie";
+  player.play();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
 }
 
 class UrlCatcher : public QObject {
