@@ -1,6 +1,8 @@
-// Preparing a show frame from a 6000×4000 photo: only the part a 1920×1080
-// screen can show is decoded. For comparison, djpeg decodes the whole file in
-// the same run.
+// Preparing a show frame from a 6000×4000 photo: fitted to a 1920×1080 or
+// 3840×2160 screen (the whole picture, decoded at a DCT scale and smoothly
+// shrunk), or with fitting off only the part a 1920×1080 screen can show.
+// For comparison, djpeg decodes the whole file in the same run
+// (showframe_vs_djpeg.sh prints the ratios).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -29,6 +31,15 @@ void PrepareShowFrame(benchmark::State &state) {
     benchmark::DoNotOptimize(loadpictureregion(path, QSize(1920, 1080)));
 }
 BENCHMARK(PrepareShowFrame)->Unit(benchmark::kMillisecond);
+
+// The area below the automatic show's caption bar.
+void FittedShowFrame(benchmark::State &state) {
+  const std::string path = photo().toStdString();
+  const QSize area(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) - 32);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadshowpicture(path, area, area));
+}
+BENCHMARK(FittedShowFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void FullDecode(benchmark::State &state) {
   const std::string path = photo().toStdString();

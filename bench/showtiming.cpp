@@ -1,14 +1,19 @@
 // The automatic show's timing on a real X server: 60 one-second frames of
-// 1920×1080 photos. Prints the drift of the whole show against 60 s, the
-// reveal clock's period (median, 99th percentile) and the work of one reveal
-// tick. Run it through showtiming.sh, which starts Xvfb at 1920×1080.
+// 1920×1080 photos (or, with a third argument "photos", 6000×4000 camera
+// photos fitted to the screen). Prints the drift of the whole show against
+// 60 s, the reveal clock's period (median, 99th percentile), the time from a
+// frame change to its first revealed tile, and the work of one reveal tick.
+// Run it through showtiming.sh, which starts Xvfb at 1920×1080.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "appsetup.h"
@@ -18,6 +23,20 @@
 #include "sld3.h"
 
 namespace {
+// Calls back when a timer's tick arrives, before the timer's own handlers.
+class TickStart : public QObject {
+public:
+  explicit TickStart(std::function<void()> call) : call_(std::move(call)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Timer)
+      call_();
+    return false;
+  }
+
+private:
+  std::function<void()> call_;
+};
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[static_cast<std::size_t>(p * (v.size() - 1))];
@@ -31,10 +50,11 @@ int main(int argc, char **argv) {
   QDir::setCurrent(dir.path());
   homedir = dir.path().toStdString() + "/";
   writephoto(dir.filePath(QStringLiteral("mascot.bmp")), 64, 64);
-  writephoto(dir.filePath(QStringLiteral("a.jpg")), 1920, 1080);
-  writephoto(dir.filePath(QStringLiteral("b.jpg")), 1920, 1080);
-
   const int frames = argc > 1 ? std::atoi(argv[1]) : 60;
+  const bool photos = argc > 2 && std::string(argv[2]) == "photos";
+  const QSize size = photos ? QSize(6000, 4000) : QSize(1920, 1080);
+  writephoto(dir.filePath(QStringLiteral("a.jpg")), size.width(), size.height());
+  writephoto(dir.filePath(QStringLiteral("b.jpg")), size.width(), size.height());
   resettable(gfile, "1");
   for (int n = 1; n <= frames; ++n)
     gfile[static_cast<std::size_t>(n)] = {n % 2 ? "a.jpg" : "b.jpg", "frame " + std::to_string(n),
@@ -45,9 +65,27 @@ int main(int argc, char **argv) {
 
   Form3 = new TForm3;
   std::vector<qint64> reveal;
+  std::vector<double> firsttile; // frame change to its first tile, ms
+  qint64 changed = -1, tickstart = 0;
+  int shown = 0;
   QElapsedTimer clock;
-  QObject::connect(Form3->Timer2, &QTimer::timeout,
-                   [&] { reveal.push_back(clock.nsecsElapsed()); });
+  TickStart frameclock([&] { tickstart = clock.nsecsElapsed(); });
+  Form3->Timer1->installEventFilter(&frameclock);
+  // Connected after the window's own handlers, so these run after them: a
+  // frame change is timed from the start of the tick that made it.
+  QObject::connect(Form3->Timer1, &QTimer::timeout, [&] {
+    if (Form3->clock.showpos != shown && Form3->reveal().effect() != Reveal::none) {
+      shown = Form3->clock.showpos;
+      changed = tickstart;
+    }
+  });
+  QObject::connect(Form3->Timer2, &QTimer::timeout, [&] {
+    reveal.push_back(clock.nsecsElapsed());
+    if (changed >= 0) {
+      firsttile.push_back((reveal.back() - changed) / 1e6);
+      changed = -1;
+    }
+  });
   Form3->show();
   QElapsedTimer show;
   clock.start();
@@ -84,6 +122,10 @@ int main(int argc, char **argv) {
               ended / 1e6 - frames * 1000.0);
   std::printf("reveal clock period: median %.2f ms, p99 %.2f ms, over %zu ticks\n",
               percentile(periods, 0.5), percentile(periods, 0.99), periods.size());
+  std::printf("frame change to first tile: median %.2f ms, p99 %.2f ms, max %.2f ms, over %zu "
+              "frames of %dx%d\n",
+              percentile(firsttile, 0.5), percentile(firsttile, 0.99), percentile(firsttile, 1.0),
+              firsttile.size(), size.width(), size.height());
   std::printf("work per reveal tick: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
               percentile(work, 0.5), percentile(work, 0.99), percentile(work, 1.0));
   delete Form3;

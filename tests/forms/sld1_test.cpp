@@ -226,6 +226,33 @@ TEST_F(EditorTest, WholePictureToggleAndPanelHiding) {
   EXPECT_EQ(f.Button3->text(), u("部分"));
 }
 
+// Part mode fits a picture larger than the picture area into it; the
+// whole-picture mode keeps its natural size.
+TEST_F(EditorTest, PartModeFitsLargePictures) {
+  QImage wide(1500, 200, QImage::Format_RGB32);
+  wide.fill(Qt::red);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 750; x < 1500; ++x)
+      wide.setPixelColor(x, y, Qt::blue);
+  ASSERT_TRUE(wide.save(QString::fromStdString(dir.file("wide.bmp")), "BMP"));
+  auto &f = start();
+  gfile[1].image = "wide.bmp";
+  f.show();
+  for (const bool fit : {true, false}) {
+    fitpictures = fit;
+    f.viewframe(1);
+    const QImage drawn = f.Image1->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(745, 5), QColor(fit ? Qt::blue : Qt::red)) << fit;
+    EXPECT_EQ(drawn.pixelColor(5, 5), QColor(Qt::red));
+    if (fit) {
+      EXPECT_NE(drawn.pixelColor(5, 150), QColor(Qt::red)) << "shrunk to 750×100";
+    }
+  }
+  fitpictures = true;
+  f.Button3->click(); // whole-picture mode: natural size
+  EXPECT_EQ(f.Image1->size(), QSize(1500, 200));
+}
+
 TEST_F(EditorTest, DraggingThePanel) {
   auto &f = start();
   f.show();

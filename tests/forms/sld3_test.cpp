@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,4 +182,60 @@ TEST_F(ShowTest, EachFrameStartsOnAClearScreen) {
   bgcolor = 0x00FFFF; // yellow, as Windows orders it
   Form3->show();
   EXPECT_EQ(count(QColor(Qt::yellow)), w * h);
+}
+
+namespace {
+// A picture wider than the 800×800 offscreen screen: red left half, blue right.
+void widebmp(const std::string &path, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  for (int y = 0; y < h; ++y)
+    for (int x = w / 2; x < w; ++x)
+      image.setPixelColor(x, y, Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+}
+} // namespace
+
+// A picture larger than the screen is shrunk to the area below the caption
+// bar and placed and revealed as a picture of that size; with the switch off
+// it is cut off at the screen as before. The range dialog holds the switch.
+TEST_F(ShowTest, LargePicturesAreFittedUnlessSwitchedOff) {
+  widebmp(dir.file("wide.bmp"), 1600, 400);
+  gfile[1].image = "wide.bmp";
+  auto *dialog = new TForm5;
+  EXPECT_TRUE(dialog->CheckBox1->isChecked()) << "on by default";
+  Form3->show();
+  struct Case {
+    bool fit;
+    QSize size;
+  } const cases[] = {{true, {800, 200}}, {false, {1600, 400}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fit ? "fitted" : "switched off");
+    if (dialog->CheckBox1->isChecked() != c.fit)
+      dialog->CheckBox1->click();
+    EXPECT_EQ(fitpictures, c.fit);
+    Form3->drawframe(1);
+    EXPECT_EQ(Form3->reveal().picw(), c.size.width());
+    EXPECT_EQ(Form3->reveal().pich(), c.size.height());
+    reveal();
+    const Offsets o = revealoffsets(800, 800, c.size.width(), c.size.height(), 32);
+    EXPECT_EQ(o.a, 0);
+    EXPECT_EQ(at(2, o.b + 2), QColor(Qt::red));
+    EXPECT_EQ(at(797, o.b + 2), QColor(c.fit ? Qt::blue : Qt::red)) << "the whole width shows";
+    EXPECT_EQ(at(400, o.b - 1), QColor(Qt::white));
+    if (o.b + c.size.height() < 800) {
+      EXPECT_EQ(at(400, o.b + c.size.height()), QColor(Qt::white));
+    }
+  }
+
+  // A picture that fits is never enlarged, whatever the switch.
+  widebmp(dir.file("small.bmp"), 100, 50);
+  gfile[1].image = "small.bmp";
+  dialog->CheckBox1->click();
+  ASSERT_TRUE(fitpictures);
+  Form3->drawframe(1);
+  EXPECT_EQ(Form3->reveal().picw(), 100);
+  EXPECT_EQ(Form3->reveal().pich(), 50);
+  dialog->close();
+  QTest::qWait(1);
 }

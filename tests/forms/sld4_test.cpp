@@ -133,3 +133,21 @@ TEST_F(ManualTest, APictureThatCannotBeLoadedStopsTheFrameHalfWay) {
   f().Button3->click();
   EXPECT_EQ(f().manualpos, 5);
 }
+
+// The manual show has no caption bar over the picture: a picture taller than
+// the screen is fitted to the whole height.
+TEST_F(ManualTest, LargePicturesAreFittedToTheWholeScreen) {
+  QImage tall(300, 1600, QImage::Format_RGB32);
+  tall.fill(Qt::red);
+  ASSERT_TRUE(tall.save(QString::fromStdString(dir.file("tall.bmp")), "BMP"));
+  gfile[1].image = "tall.bmp";
+  for (const bool fit : {true, false}) {
+    fitpictures = fit;
+    open("1");
+    QTest::qWait(300);
+    EXPECT_EQ(f().reveal().picw(), fit ? 150 : 300);
+    EXPECT_EQ(f().reveal().pich(), fit ? 800 : 1600);
+    f().hide();
+  }
+  fitpictures = true;
+}

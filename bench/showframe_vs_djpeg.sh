@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Prepares a show frame from a 6000×4000 photo — fitted to 1920×1080 and
+# 3840×2160, and the region a 1920×1080 screen shows with fitting off — and
+# decodes the whole file with djpeg in the same run; prints the ratios.
+# Usage: bench/showframe_vs_djpeg.sh [build folder]
+set -euo pipefail
+build=${1:-build}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$build/bench/showframe_bench" --benchmark_filter='ShowFrame|Djpeg|FullDecode' \
+  --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+  --benchmark_format=json > "$out"
+python3 - "$out" <<'PY'
+import json, sys
+runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+def ms(name):
+    for key, b in runs.items():
+        if key.startswith(name) and key.endswith("_median"):
+            return b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6
+    raise SystemExit(f"no result for {name}")
+djpeg = ms("Djpeg")
+print(f"djpeg, whole file          {djpeg:8.1f} ms")
+for label, name, target in [
+        ("fitted to 1920x1080", "FittedShowFrame/1920/1080", 0.8),
+        ("fitted to 3840x2160", "FittedShowFrame/3840/2160", 0.9),
+        ("region 1920x1080 (off)", "PrepareShowFrame", 0.15),
+        ("full decode", "FullDecode", 0.8)]:
+    t = ms(name)
+    print(f"{label:26} {t:8.1f} ms  {t / djpeg:5.2f}x djpeg  (target: at most {target})")
+PY
