@@ -11,6 +11,7 @@
 #include "fit.h"
 #include "orientation.h"
 #include "picturefile.h"
+#include "picturememory.h"
 
 namespace {
 // libjpeg reports a fatal error by calling error_exit, which must not return:
@@ -189,7 +190,7 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
   // file: no point in decoding what there is no memory to hold.
   const auto format =
       cinfo.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-  d.image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(height), format);
+  d.image = newpicture(static_cast<int>(cinfo.output_width), static_cast<int>(height), format);
   if (d.image.isNull()) // out of memory
     return Outcome::toolarge;
   d.rows.resize(height);
