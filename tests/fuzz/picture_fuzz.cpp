@@ -1,6 +1,7 @@
 // libFuzzer target for the picture loader, one build per kind: the input is
 // the file's content, loaded under the extension FUZZ_EXTENSION as the
-// program loads a picture (full size, DCT-scaled and the show's region). A
+// program loads a picture (full size, DCT-scaled, the show's region and the
+// show's fitted picture; a JPEG's EXIF orientation turns each). A
 // picture either loads within the size limits or raises AppError.
 #include <QGuiApplication>
 #include <QImage>
@@ -46,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   try {
     checksize(loadpictureregion(path, QSize(64, 48)).image);
+  } catch (const AppError &) {
+  }
+  try {
+    checksize(loadshowpicture(path, QSize(64, 48), QSize(40, 40)).image);
   } catch (const AppError &) {
   }
   ::unlink(path.c_str());
