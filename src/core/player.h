@@ -20,6 +20,10 @@ public:
   virtual bool done() const = 0;
   // The file last opened, as given.
   virtual const std::string &filename() const = 0;
+  // Whether the backend refused the open file after the play had started
+  // (a damaged sound, a MIDI without a synthesiser, a movie without a codec):
+  // such a failure arrives a moment after play, not from it.
+  virtual bool failed() const = 0;
 };
 
 // Hands a file (table text) to the program the desktop associates with it.

@@ -76,6 +76,10 @@ void SoundUpkeep::manualframesound(const std::string &sound) {
 }
 
 void SoundUpkeep::upkeep(const std::string &m, const std::string &framesound) {
+  if (player_.failed()) {
+    player_.close();
+    (onbgm ? bgmfail : soundfail) = true;
+  }
   // Rule 1: the main music repeats.
   if (onbgm && !bgmfail && player_.done()) {
     if (player_.filename() == m) {

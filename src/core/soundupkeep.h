@@ -35,7 +35,10 @@ public:
   // and soundon stays as it is.
   void manualframesound(const std::string &sound);
 
-  // Rules 1 to 3, for the music m and the sound of the frame on screen.
+  // Rules 1 to 3, for the music m and the sound of the frame on screen. A
+  // play the backend refused since the last upkeep counts first as the
+  // failed play it is: the player closes and the music's or the frame
+  // sound's failure flag is set, as a play that raised at once.
   void upkeep(const std::string &m, const std::string &framesound);
 
   Player &player() { return player_; }

@@ -37,8 +37,9 @@ QRect RevealScreen::logical(const QRect &device) const {
 QSize RevealScreen::fitarea(int topoffset) const {
   if (!fitpictures)
     return QSize();
-  const QSize device = window_->size() * window_->devicePixelRatioF();
-  const FitSize area = showarea(device.width(), device.height(), topoffset);
+  const qreal ratio = window_->devicePixelRatioF();
+  const QSize device = window_->size() * ratio;
+  const FitSize area = showarea(device.width(), device.height(), qRound(topoffset * ratio));
   return QSize(area.width, area.height);
 }
 
@@ -77,8 +78,11 @@ void RevealScreen::tick(int topoffset) {
   if (!tiles_.empty()) {
     // Placed by the window's size now, in device pixels: the picture is
     // copied one to one.
-    const Offsets at = revealoffsets(backing_.width(), backing_.height(), reveal_.picw(),
-                                     reveal_.pich(), topoffset);
+    // topoffset is the caption bar's height in the window's units: it grows
+    // with the bar on a scaled screen.
+    const Offsets at =
+        revealoffsets(backing_.width(), backing_.height(), reveal_.picw(), reveal_.pich(),
+                      qRound(topoffset * window_->devicePixelRatioF()));
     const QRect bitmap = QRect(QPoint(0, 0), limit_) & picture_.rect();
     QPainter painter(&backing_);
     QRect dirty;

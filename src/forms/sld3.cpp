@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <chrono>
 
@@ -39,6 +41,9 @@ TForm3::TForm3(QWidget *parent)
   // the screen's first.
   if (const QScreen *s = QGuiApplication::primaryScreen())
     setGeometry(s->geometry());
+  // Full screen in the window system's own sense too: a window manager then
+  // puts it above its panels.
+  setWindowState(Qt::WindowFullScreen);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
   Panel1 = new QFrame(this);
@@ -53,6 +58,7 @@ TForm3::TForm3(QWidget *parent)
   Edit1->setReadOnly(true);
   Edit1->setFrame(false);
   Edit1->setFont(formfont(27, gothic, true));
+  setcolour(Edit1, QPalette::Text, Qt::blue); // the waiting line too
   Edit1->setAccessibleName(QString::fromUtf8(edit1hint));
   Edit1->installEventFilter(this);
 
@@ -83,7 +89,10 @@ void TForm3::FormCreate() {
 
 void TForm3::showEvent(QShowEvent *event) {
   QWidget::showEvent(event);
-  guard([this] { FormShow(); });
+  // A window brought back from minimised gets a show event from the window
+  // system too; only being shown prepares the show.
+  if (!event->spontaneous())
+    guard([this] { FormShow(); });
 }
 
 void TForm3::FormShow() {
@@ -205,7 +214,11 @@ void TForm3::paintEvent(QPaintEvent *event) {
   screen_.paint(event);
 }
 
-void TForm3::mouseDoubleClickEvent(QMouseEvent *) {
+void TForm3::mouseDoubleClickEvent(QMouseEvent *event) {
+  // The caption bar's bare strips pass their clicks on to the window: they
+  // are not the picture area.
+  if (Panel1->isVisible() && Panel1->geometry().contains(event->position().toPoint()))
+    return;
   guard([this] { FormDblClick(); });
 }
 

@@ -53,6 +53,7 @@ TForm4::TForm4(QWidget *parent)
   // place pictures by it before the window is ever shown.
   if (const QScreen *s = QGuiApplication::primaryScreen())
     setGeometry(s->geometry());
+  setWindowState(Qt::WindowFullScreen); // above the window manager's panels
 
   Panel1 = place<QFrame>(this, 0, 0, 1600, 40);
   Panel1->setAutoFillBackground(true);
@@ -120,7 +121,9 @@ void TForm4::captioncolours() {
 }
 
 void TForm4::open() {
-  guard([this] { FormShow(); });
+  // Already open (perhaps minimised): brought up as it is, not asked again.
+  if (!isVisible())
+    guard([this] { FormShow(); });
   showwindow(this);
 }
 

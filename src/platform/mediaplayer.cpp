@@ -77,8 +77,10 @@ void MediaPlayer::close() {
 void MediaPlayer::movieoutput() {
   if (!movie_) {
     movie_ = std::make_unique<QVideoWidget>();
-    // Above the full-screen show that started it.
-    movie_->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    // Above the full-screen show that started it, without taking the
+    // keyboard from it.
+    movie_->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    movie_->setAttribute(Qt::WA_ShowWithoutActivating);
     movie_->resize(640, 480);
   }
   player_->setVideoOutput(movie_.get());

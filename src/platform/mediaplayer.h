@@ -26,8 +26,8 @@ public:
   const std::string &filename() const override { return filename_; }
 
   // Whether the backend reported the open file unplayable (it does so a
-  // moment after play, never at open).
-  bool failed() const { return failed_; }
+  // moment after play, never at open); false once closed.
+  bool failed() const override { return opened_ && failed_; }
 
   // Whether the movie window is up (for the tests).
   bool movieshown() const;

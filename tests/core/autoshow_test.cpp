@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "autoshow.h"
@@ -174,4 +175,38 @@ TEST_F(AutoShowTest, SoundonOutlivesTheShow) {
   show.show(t);
   EXPECT_TRUE(show.sound.soundon);
   EXPECT_TRUE(show.idle());
+}
+
+// A music the backend refuses only after its play started (a damaged file)
+// fails as one that cannot be opened does: the player closes, and the music
+// is not tried again after each frame sound.
+TEST_F(AutoShowTest, AMusicRefusedAfterItStartedIsNotRetriedAfterEachFrameSound) {
+  t[0].sound = "damaged.mid";
+  t[2].sound = "two.wav";
+  t[4].sound = "four.wav";
+  show.show(t);
+  show.start(t, 1, 6);
+  EXPECT_EQ(player.log.back(), "play damaged.mid");
+  player.fail();
+  show.tick(t, 1); // frame 2's sound; the upkeep first sees the failure
+  EXPECT_TRUE(show.sound.bgmfail);
+  for (int tick = 0; tick < 4; ++tick) {
+    player.finish();
+    show.tick(t, 1);
+  }
+  EXPECT_EQ(std::count(player.log.begin(), player.log.end(), "open damaged.mid"), 1)
+      << "tried again";
+  EXPECT_NE(std::find(player.log.begin(), player.log.end(), "play four.wav"), player.log.end());
+
+  // A frame sound refused late sets its own flag: it is not repeated while
+  // its frame stays.
+  t[2].interval = "3";
+  show.start(t, 2, 3);
+  player.fail();
+  show.tick(t, 2);
+  EXPECT_TRUE(show.sound.soundfail);
+  EXPECT_EQ(player.log.back(), "close");
+  player.finish();
+  show.tick(t, 2);
+  EXPECT_EQ(player.log.back(), "close") << "not played again";
 }

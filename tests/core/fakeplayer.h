@@ -15,6 +15,7 @@ public:
     if (filename.find("missing") != std::string::npos)
       throw AppError("ﾌｧｲﾙ %s は開けません", filename, ArgText::cp932);
     opened_ = true;
+    failed_ = false;
     log.push_back("open " + filename);
   }
   void play() override {
@@ -28,14 +29,22 @@ public:
       log.push_back("close");
     opened_ = false;
     done_ = false;
+    failed_ = false;
   }
   bool done() const override { return done_; }
+  bool failed() const override { return failed_; }
   const std::string &filename() const override { return name_; }
 
   // The play under way reaches its end.
   void finish() {
     if (opened_)
       done_ = true;
+  }
+
+  // The backend refuses the play under way, a moment after it started.
+  void fail() {
+    if (opened_)
+      failed_ = true;
   }
 
   std::vector<std::string> log;
@@ -48,4 +57,5 @@ private:
   std::string name_;
   bool opened_ = false;
   bool done_ = true;
+  bool failed_ = false;
 };

@@ -2,8 +2,10 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "editorfixture.h"
 #include "forms.h"
@@ -70,8 +72,12 @@ TEST_F(ShowTest, RangeDialogFindsTheLastFrameAndBoundsTheRange) {
 
 TEST_F(ShowTest, WaitingRunningAndHidden) {
   Form3->show();
+  EXPECT_TRUE(Form3->windowState() & Qt::WindowFullScreen) << "full screen for the window system";
   EXPECT_EQ(Form3->Button1->text(), "Start");
   EXPECT_EQ(Form3->Edit1->text(), u("←Startボタンで開始します"));
+  EXPECT_EQ(Form3->Edit1->palette().color(QPalette::Text), QColor(Qt::blue))
+      << "blue from the start";
+  EXPECT_TRUE(Form3->Edit1->font().bold());
   EXPECT_TRUE(Form3->clock.idle());
   EXPECT_EQ(at(400, 400), QColor(Qt::white)) << "filled with bgcolor";
 
@@ -88,6 +94,22 @@ TEST_F(ShowTest, WaitingRunningAndHidden) {
   EXPECT_EQ(Form3->Edit1->toolTip(), u("ダブルクリックで隠す。終了は画面のダブルクリック"));
   EXPECT_EQ(Form3->Edit1->palette().color(QPalette::Text), QColor(Qt::blue));
   EXPECT_EQ(Form3->Edit1->width(), Form3->width());
+
+  // The bar's bare strip beside the caption line is not the picture area.
+  QTest::mouseDClick(Form3->Panel1, Qt::LeftButton, {}, QPoint(Form3->Panel1->width() - 5, 37));
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_FALSE(Form3->clock.idle());
+
+  // Minimised and brought back, the running show goes on: no fresh "Start".
+  // The offscreen platform sends nothing on a restore: the window system's
+  // show event is delivered by hand.
+  Form3->setWindowState(Qt::WindowMinimized);
+  Form3->setWindowState(Qt::WindowFullScreen);
+  QShowEvent restored;
+  QSpontaneKeyEvent::setSpontaneous(&restored);
+  static_cast<QObject *>(Form3)->event(&restored);
+  EXPECT_EQ(Form3->Button1->text(), "End");
+  EXPECT_FALSE(Form3->clock.idle());
 
   QTest::mouseDClick(Form3->Edit1, Qt::LeftButton);
   EXPECT_FALSE(Form3->Panel1->isVisible());

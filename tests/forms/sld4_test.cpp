@@ -60,6 +60,17 @@ TEST_F(ManualTest, AsksForTheStartFrameWithinTheFramesInUse) {
   }
 }
 
+TEST_F(ManualTest, OpeningAnOpenShowBringsItUpWithoutAsking) {
+  open("3");
+  EXPECT_TRUE(f().windowState() & Qt::WindowFullScreen) << "full screen for the window system";
+  const auto asked = dialogs.asked.size();
+  f().showMinimized();
+  open("5");
+  EXPECT_EQ(dialogs.asked.size(), asked) << "not asked again";
+  EXPECT_EQ(f().manualpos, 3);
+  EXPECT_TRUE(f().isVisible());
+}
+
 TEST_F(ManualTest, ANonNumberAnswerShowsTheWindowAsTheStartLeftIt) {
   open("abc");
   EXPECT_EQ(dialogs.errors, QStringList{u("'abc' は整数ではありません")});
