@@ -91,10 +91,12 @@ int orientationof(const jpeg_decompress_struct &cinfo) {
   return 1;
 }
 
-// The smallest of libjpeg's eighths that still covers the stored size
-// wanted, so a fitted picture is made from as few pixels as it can be.
+// The smallest of libjpeg's scales that still covers the stored size
+// wanted, so a fitted picture is made from as few pixels as it can be. Only
+// 1/8, 1/4, 1/2 and 1: libjpeg-turbo has SIMD code for those, and its other
+// eighths are slower than the next of these up (5/8 slower than 8/8).
 unsigned eighthsfor(JDIMENSION width, JDIMENSION height, QSize wanted) {
-  for (unsigned m = 1; m < 8; ++m)
+  for (unsigned m = 1; m < 8; m *= 2)
     if ((width * m + 7) / 8 >= static_cast<JDIMENSION>(wanted.width()) &&
         (height * m + 7) / 8 >= static_cast<JDIMENSION>(wanted.height()))
       return m;
