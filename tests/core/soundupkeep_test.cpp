@@ -42,24 +42,36 @@ TEST_F(ManualSound, Rule3BringsTheMusicBackAndSetsSoundon) {
   EXPECT_TRUE(sound.onbgm && sound.soundon);
 }
 
-TEST_F(ManualSound, AnMp3MusicIsHandedOverAgainWhileNeitherLaunchFlagIsSet) {
-  sound.soundon = true;
-  sound.manualframesound("a.wav"); // played to its end; the frame now shown has no sound
+TEST_F(ManualSound, AnMp3MusicIsHandedOverTwiceASecondApart) {
+  // A frame's WAV played to its end while a frame without a sound is shown:
+  // rule 3 hands the music over and sets neither flag, so at the next second
+  // rule 1 finds the player done with another file and hands it over again,
+  // this time setting bgmlaunched; after that it stays with the desktop.
+  sound.manualstart("a.wav", "bgm.mp3");
   player.finish();
-  for (int tick = 0; tick < 3; ++tick) {
-    sound.onbgm = false;
-    sound.upkeep("bgm.mp3", "");
-  }
-  EXPECT_EQ(player.shell.size(), 3u) << "rule 3 sets neither flag";
-  EXPECT_FALSE(sound.bgmlaunched);
-
-  player.shell.clear();
-  sound.soundlaunched = true;
-  sound.onbgm = false;
   sound.upkeep("bgm.mp3", "");
-  EXPECT_TRUE(player.shell.empty()) << "a frame's mp3 keeps the music from the desktop";
+  EXPECT_EQ(player.shell, std::vector<std::string>{"bgm.mp3"});
+  EXPECT_TRUE(sound.onbgm);
+  EXPECT_FALSE(sound.bgmlaunched);
+  sound.upkeep("bgm.mp3", "");
+  EXPECT_EQ(player.shell, (std::vector<std::string>{"bgm.mp3", "bgm.mp3"}));
+  EXPECT_TRUE(sound.bgmlaunched);
+  for (int tick = 0; tick < 3; ++tick)
+    sound.upkeep("bgm.mp3", "");
+  EXPECT_EQ(player.shell.size(), 2u);
+
+  // A frame's mp3 keeps the music from the desktop at rule 3.
+  player.shell.clear();
+  sound.bgmlaunched = false;
+  sound.manualframesound("song.mp3");
+  EXPECT_TRUE(sound.soundlaunched);
+  sound.manualframesound("b.wav");
+  player.finish();
+  sound.upkeep("bgm.mp3", "");
+  EXPECT_EQ(player.shell, std::vector<std::string>{"song.mp3"});
 
   // The one-shot start checks soundlaunched and sets bgmlaunched.
+  player.shell.clear();
   sound.soundlaunched = false;
   sound.manualstart("", "bgm.mp3");
   EXPECT_EQ(player.shell, std::vector<std::string>{"bgm.mp3"});

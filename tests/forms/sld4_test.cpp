@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,11 +105,20 @@ TEST_F(ManualTest, ArrowsStepAndToggleTheFileNameAtBothEnds) {
   EXPECT_TRUE(f().Panel2->isVisible());
   EXPECT_EQ(f().manualpos, 12);
 
-  // Enter on the focused arrow moves on, as Space does.
+  // Enter on the focused arrow moves on, as Space does: back with "←", then
+  // forward again with "→".
   f().Button2->click();
-  f().Button3->setFocus();
+  ASSERT_EQ(f().manualpos, 11);
+  QApplication::setActiveWindow(&f());
+  f().Button2->setFocus();
   QTest::keyClick(f().Button2, Qt::Key_Return);
   EXPECT_EQ(f().manualpos, 10);
+  f().Button3->setFocus();
+  ASSERT_TRUE(f().Button3->hasFocus());
+  QTest::keyClick(f().Button3, Qt::Key_Return);
+  EXPECT_EQ(f().manualpos, 11) << "the focused arrow, not the other";
+  QTest::keyClick(f().Button3, Qt::Key_Space);
+  EXPECT_EQ(f().manualpos, 12);
 }
 
 TEST_F(ManualTest, HidingTheCaptionLineAndDraggingTheBar) {
