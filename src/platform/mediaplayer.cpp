@@ -7,11 +7,26 @@
 #include <QVideoWidget>
 
 #include "apperror.h"
+#include "quietaudio.h"
 #include "sjiscodec.h"
 #include "sld0.h"
 
-MediaPlayer::MediaPlayer(QObject *parent)
-    : QObject(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this)) {
+MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
+
+MediaPlayer::~MediaPlayer() {
+  if (player_)
+    player_->stop();
+}
+
+QMediaPlayer *MediaPlayer::backend() {
+  if (player_)
+    return player_;
+  // Made on first use: starting the media backend (GStreamer, the sound
+  // server or ALSA probing) costs the program's start a good part of its
+  // time, and nothing plays before a show.
+  quietaudiolibrary();
+  player_ = new QMediaPlayer(this);
+  audio_ = new QAudioOutput(this);
   player_->setAudioOutput(audio_);
   // A normal end gives EndOfMedia; stop() and errors never do, so "done"
   // only ever comes from a play that ran to its end.
@@ -35,10 +50,7 @@ MediaPlayer::MediaPlayer(QObject *parent)
       done_ = false;
     }
   });
-}
-
-MediaPlayer::~MediaPlayer() {
-  player_->stop();
+  return player_;
 }
 
 void MediaPlayer::open(const std::string &filename) {
@@ -49,6 +61,7 @@ void MediaPlayer::open(const std::string &filename) {
   if (!file.isFile() || !file.isReadable())
     throw cannotopen(filename, ArgText::cp932);
   failed_ = false;
+  backend();
   if (ismovieframe(filename))
     movieoutput(); // the video output must be there before the source
   player_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
@@ -65,10 +78,12 @@ void MediaPlayer::play() {
 }
 
 void MediaPlayer::close() {
-  player_->stop();
-  player_->setSource(QUrl());
   opened_ = false;
   done_ = false;
+  if (!player_)
+    return;
+  player_->stop();
+  player_->setSource(QUrl());
   player_->setVideoOutput(nullptr);
   if (movie_)
     movie_->hide();

@@ -33,11 +33,12 @@ public:
   bool movieshown() const;
 
 private:
+  QMediaPlayer *backend();
   void movieoutput();
   void showmovie();
 
-  QMediaPlayer *player_;
-  QAudioOutput *audio_;
+  QMediaPlayer *player_ = nullptr; // made on first use
+  QAudioOutput *audio_ = nullptr;
   std::unique_ptr<QVideoWidget> movie_;
   std::string filename_;
   bool opened_ = false;
