@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "formstyle.h"
@@ -64,6 +65,7 @@ TForm3::TForm3(QWidget *parent)
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
+  Timer1->setSingleShot(true); // each second armed afresh from the show's start
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(10);
@@ -124,14 +126,27 @@ void TForm3::Button1Click() {
   Button1->setText(QStringLiteral("End"));
   Edit1->resize(width(), Edit1->height());
   Edit1->setToolTip(QString::fromUtf8(edit1hint));
+  // The frame clock counts from the click: the first picture's decoding is
+  // part of its first second, not added to the show.
+  started_.start();
+  seconds_ = 0;
   clock.start(gfile, showfrom, showto);
   if (clock.clockon())
-    Timer1->start();
+    armclock();
   decodenext();
+}
+
+void TForm3::armclock() {
+  // Each second is due at the show's start plus the seconds counted so far,
+  // so a late tick (a slow frame change) never delays the ones after it.
+  ++seconds_;
+  const qint64 due = seconds_ * qint64{1000} - started_.elapsed();
+  Timer1->start(static_cast<int>(std::clamp<qint64>(due, 0, 1000)));
 }
 
 void TForm3::Timer1Timer() {
   const int shown = clock.showpos;
+  armclock(); // before the tick: an error box inside it keeps the clock going
   clock.tick(gfile, showfrom);
   if (!clock.clockon())
     Timer1->stop();

@@ -1,6 +1,7 @@
 // The automatic full-screen show.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "autoshow.h"
@@ -57,8 +58,11 @@ protected:
 private:
   void FormCreate();
   void decodenext();
+  void armclock();
 
   RevealScreen screen_;
   bool ticking_ = false;
   PictureAhead ahead_;
+  QElapsedTimer started_; // the frame clock's start
+  qint64 seconds_ = 0;    // the frame clock's seconds armed so far
 };
