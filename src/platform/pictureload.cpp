@@ -8,13 +8,15 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "heifdecode.h"
 #include "iconpick.h"
 #include "jpegdecode.h"
 #include "metafile/metafile.h"
 #include "picturefile.h"
+#include "qtpicture.h"
 
 namespace {
-enum class PictureKind { bmp, ico, jpeg, metafile, unknown };
+enum class PictureKind { bmp, ico, jpeg, metafile, qtreader, heif, unknown };
 
 // What follows the last dot of the name (not of a folder); empty when none.
 // A Windows-made path's "\" separates too: in UTF-8 that byte is never part
@@ -46,6 +48,11 @@ PictureKind kindof(std::string_view ext) {
     return PictureKind::jpeg;
   if (sameletters(ext, "emf") || sameletters(ext, "wmf"))
     return PictureKind::metafile;
+  if (sameletters(ext, "png") || sameletters(ext, "gif") || sameletters(ext, "webp") ||
+      sameletters(ext, "tif") || sameletters(ext, "tiff"))
+    return PictureKind::qtreader;
+  if (sameletters(ext, "heic") || sameletters(ext, "heif") || sameletters(ext, "avif"))
+    return PictureKind::heif;
   return PictureKind::unknown;
 }
 
@@ -139,6 +146,10 @@ QImage loadpicture(const std::string &nativepath, int scaledenom) {
     return decodejpeg(nativepath, scaledenom);
   case PictureKind::metafile:
     return loadmetafile(nativepath); // drawn at its natural size whatever scaledenom asks
+  case PictureKind::qtreader:
+    return readqtpicture(nativepath, ext); // these too come at full size
+  case PictureKind::heif:
+    return decodeheif(nativepath);
   case PictureKind::unknown:
     break;
   }
