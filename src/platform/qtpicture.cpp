@@ -9,8 +9,7 @@
 namespace {
 // Qt refuses by default to allocate over 256 MB for one picture, less than a
 // picture within our own limits needs (4 bytes a pixel); raise it to fit.
-// It stays a backstop for what a header does not declare, such as a GIF
-// frame reaching past its screen.
+// It stays the backstop for what a header does not declare (see below).
 void fitallocationlimit() {
   static const bool done = [] {
     constexpr std::int64_t megabyte = 1 << 20;
@@ -51,5 +50,9 @@ QImage readqtpicture(const std::string &nativepath, std::string_view ext) {
   QImage image;
   if (!reader.read(&image) || image.isNull())
     throw damagedpicture(nativepath);
+  // What was decoded can still exceed what was declared: Qt's GIF reader
+  // reports a screen over ten times its first frame as the frame's size,
+  // then draws into the whole screen.
+  checkpicturesize(image.width(), image.height(), nativepath);
   return image;
 }

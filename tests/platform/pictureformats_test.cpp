@@ -275,11 +275,15 @@ TEST(PictureFormats, RefusesPicturesTooLargeFromTheirHeaders) {
     EXPECT_EQ(error.what(), "画像 " + path + " は大きすぎて表示できません") << name;
   }
   // Qt's GIF reader reports the size of a screen over ten times its first
-  // frame as the frame's, then decodes into the screen all the same; Qt's
-  // allocation limit, fitted to ours, leaves that file damaged.
+  // frame as the frame's, then decodes into the screen all the same. Qt's
+  // allocation limit, fitted to ours, leaves a screen of too many pixels
+  // damaged; one within it but too tall is refused once decoded.
   const std::string screen = dir.file("screen.gif");
   writebytes(screen, gifheader(30000, 30000, 1, 1));
   EXPECT_EQ(failure(screen).what(), damagedtext(screen));
+  const std::string tall = dir.file("tall-screen.gif");
+  writebytes(tall, gifheader(0, 65280, 16, 16));
+  EXPECT_EQ(failure(tall).what(), "画像 " + tall + " は大きすぎて表示できません");
 }
 
 // A file cut short shows what was decoded or is called damaged, at every cut;
