@@ -111,7 +111,8 @@ QImage decodeheif(const std::string &nativepath) {
   check(heif_context_get_primary_image_handle(context.get(), &rawhandle), nativepath);
   const Owned<const heif_image_handle> handle(rawhandle);
   // The size shown, and the coded size before cropping and turning: the
-  // decoder allocates the latter.
+  // decoder allocates the latter. (What the coded stream or a grid's canvas
+  // says of itself libheif 1.15 cannot tell before decoding.)
   const int width = heif_image_handle_get_width(handle.get());
   const int height = heif_image_handle_get_height(handle.get());
   if (width <= 0 || height <= 0)
