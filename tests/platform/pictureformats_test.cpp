@@ -55,14 +55,14 @@ struct Recipe {
   QStringList after; // convert: after the quarters, before the output name
 };
 
-void make(const Recipe &r, const std::string &path) {
+void make(const Recipe &r, const std::string &path, int w = 32, int h = 32) {
   const QString out = QString::fromStdString(path);
   if (std::string(r.program) == "convert") {
-    run("convert", quarters(r.alpha) + r.after + QStringList{out});
+    run("convert", quarters(r.alpha, w, h) + r.after + QStringList{out});
     return;
   }
   const QString png = out + ".src.png";
-  run("convert", quarters(r.alpha) + QStringList{(r.alpha ? "PNG32:" : "PNG24:") + png});
+  run("convert", quarters(r.alpha, w, h) + QStringList{(r.alpha ? "PNG32:" : "PNG24:") + png});
   run("heif-enc", {"-q", "90", png, "-o", out});
   std::remove(png.toLocal8Bit().constData());
 }
@@ -242,6 +242,26 @@ TEST(PictureFormats, TiffIsTurnedUprightByItsOrientationTag) {
   const QImage loaded = loadpicture(path);
   ASSERT_EQ(loaded.size(), QSize(16, 32));
   expectquarters(loaded, {blue, red, brown, green}, 0, "turned.tif");
+}
+
+// heif-enc writes no rotation; its bit depth property ('pixi', 16 bytes)
+// is made a rotation ('irot') of the same length, a quarter turn
+// anticlockwise, which libheif applies: the stored top-right quarter shows
+// at the top left.
+TEST(PictureFormats, HeifIsTurnedAsItsFileSays) {
+  if (!have("convert") || !have("heif-enc"))
+    GTEST_SKIP() << "convert or heif-enc is not installed";
+  const TempDir dir;
+  const std::string path = dir.file("turned.heic");
+  make({"heif-enc", false, {}}, path, 32, 16);
+  std::string bytes = readbytes(path);
+  const auto pixi = bytes.find("pixi");
+  ASSERT_NE(pixi, std::string::npos);
+  bytes.replace(pixi - 4, 16, be32(16) + "irot" + '\x01' + std::string(7, '\0'));
+  writebytes(path, bytes);
+  const QImage loaded = loadpicture(path);
+  ASSERT_EQ(loaded.size(), QSize(16, 32));
+  expectquarters(loaded, {green, brown, red, blue}, 8, "turned.heic");
 }
 
 TEST(PictureFormats, RefusesPicturesTooLargeFromTheirHeaders) {
