@@ -6,10 +6,11 @@
 #   bash scripts/fuzz.sh --time 3600 jpeg    one target for an hour
 #   bash scripts/fuzz.sh --seeds ../shared/metafiles/emf metafile
 #                                            more seeds, read but never written
-# Targets: sldfile settings cp932 bmp ico jpeg metafile. New inputs go to a
-# folder of the run's own, so the committed corpus stays as it is; it is
-# kept (and printed) when something was found or --keep is given, with each
-# finding saved as crash-*, leak-*, oom-* or timeout-*.
+# Targets: sldfile settings cp932 bmp ico jpeg metafile png gif webp tiff
+# heic (heic covers heif and avif). New inputs go to a folder of the run's
+# own, so the committed corpus stays as it is; it is kept (and printed) when
+# something was found or --keep is given, with each finding saved as crash-*,
+# leak-*, oom-* or timeout-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(sldfile settings cp932 bmp ico jpeg metafile)
+[ ${#targets[@]} -gt 0 ] || targets=(sldfile settings cp932 bmp ico jpeg metafile png gif webp tiff heic)
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
@@ -37,8 +38,10 @@ fi
 cmake --build "$build" --target fuzzers >/dev/null
 
 work=$(mktemp -d /tmp/quillane-fuzz.XXXXXX)
-# Fontconfig's cache lives until exit; it is not ours to free.
-echo "leak:libfontconfig" >"$work/lsan.supp"
+# Fontconfig's cache lives until exit; it is not ours to free. libheif
+# leaks a few bytes in dav1d for an AV1 image whose coded data is empty
+# (heif-convert does too).
+printf 'leak:libfontconfig\nleak:libdav1d.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS=suppressions=$work/lsan.supp
 export QT_QPA_PLATFORM=offscreen
 status=0

@@ -7,12 +7,12 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
-  libjpeg62-turbo-dev libexif-dev
+  libjpeg62-turbo-dev libexif-dev libheif-dev
   # runtime: media backend, Japanese fonts and dialog translations
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
-  # tests and real-window runs
-  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick
+  # tests and real-window runs (heif-enc makes the tests' HEIC pictures)
+  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and its metainfo check
   dpkg-dev file appstream
   # benchmarks (the soak makes its movie with gst-launch and plays its sounds

@@ -33,3 +33,8 @@ std::optional<std::string> registrablepath(const QString &chosen) {
     refuse({chosen});
   return bytes;
 }
+
+QString otherpicturesfilter() {
+  return QStringLiteral("その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
+                        "*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+}

@@ -18,6 +18,7 @@
 #include "guard.h"
 #include "helpicon.h"
 #include "picturebox.h"
+#include "registration.h"
 #include "settings.h"
 #include "sjiscodec.h"
 #include "sld0.h"
@@ -132,7 +133,8 @@ void TForm1::createcontrols() {
   OpenPictureDialog2.filter =
       QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
                      "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
-                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg");
+                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|") +
+      otherpicturesfilter();
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);

@@ -18,6 +18,7 @@
 #include "formstyle.h"
 #include "guard.h"
 #include "picturebox.h"
+#include "registration.h"
 #include "thumbnailcache.h"
 
 int topframe = 1;
@@ -87,7 +88,8 @@ void TForm2::createcontrols() {
   OpenPictureDialog2.filter =
       QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
                      "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
-                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg");
+                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|") +
+      otherpicturesfilter();
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);

@@ -98,6 +98,7 @@ void TForm3::showEvent(QShowEvent *event) {
 }
 
 void TForm3::FormShow() {
+  MediaPlayer1->prepare(); // while the show waits for Start
   Button1->setText(QStringLiteral("Start"));
   Edit1->setText(QStringLiteral("←Startボタンで開始します"));
   clock.show(gfile);

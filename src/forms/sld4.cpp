@@ -128,6 +128,7 @@ void TForm4::open() {
 }
 
 void TForm4::FormShow() {
+  MediaPlayer1->prepare();
   sound.onbgm = !gfile[0].sound.empty();
   setcolour(this, QPalette::Window, bgcolour());
   setcolour(Panel1, QPalette::Window, bgcolour());

@@ -29,6 +29,10 @@ public:
   // moment after play, never at open); false once closed.
   bool failed() const override { return opened_ && failed_; }
 
+  // Starts the media backend now, so that the first sound does not wait for
+  // it; the shows call it when their window comes up.
+  void prepare() { backend(); }
+
   // Whether the movie window is up (for the tests).
   bool movieshown() const;
 

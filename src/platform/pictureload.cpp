@@ -9,13 +9,15 @@
 #include <unistd.h>
 
 #include "fit.h"
+#include "heifdecode.h"
 #include "iconpick.h"
 #include "jpegdecode.h"
 #include "metafile/metafile.h"
 #include "picturefile.h"
+#include "qtpicture.h"
 
 namespace {
-enum class PictureKind { bmp, ico, jpeg, metafile, unknown };
+enum class PictureKind { bmp, ico, jpeg, metafile, qtreader, heif, unknown };
 
 // What follows the last dot of the name (not of a folder); empty when none.
 // A Windows-made path's "\" separates too: in UTF-8 that byte is never part
@@ -47,19 +49,12 @@ PictureKind kindof(std::string_view ext) {
     return PictureKind::jpeg;
   if (sameletters(ext, "emf") || sameletters(ext, "wmf"))
     return PictureKind::metafile;
+  if (sameletters(ext, "png") || sameletters(ext, "gif") || sameletters(ext, "webp") ||
+      sameletters(ext, "tif") || sameletters(ext, "tiff"))
+    return PictureKind::qtreader;
+  if (sameletters(ext, "heic") || sameletters(ext, "heif") || sameletters(ext, "avif"))
+    return PictureKind::heif;
   return PictureKind::unknown;
-}
-
-// Qt refuses by default to allocate over 256 MB for one picture, less than a
-// picture within our own limits needs (4 bytes a pixel); raise it to fit.
-void fitallocationlimit() {
-  static const bool done = [] {
-    constexpr std::int64_t megabyte = 1 << 20;
-    QImageReader::setAllocationLimit(
-        static_cast<int>((maxpicturepixels * 4 + megabyte - 1) / megabyte));
-    return true;
-  }();
-  (void)done;
 }
 
 // The width and height a BMP header declares. Qt's reader cannot be asked:
@@ -95,7 +90,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> bmpsize(QIODevice &file) {
 }
 
 QImage readwithqt(const std::string &nativepath, PictureKind kind) {
-  fitallocationlimit();
+  fitqtallocationlimit();
   QFile file;
   const int fd = openpicture(nativepath);
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -140,6 +135,10 @@ QImage loadpicture(const std::string &nativepath, int scaledenom) {
     return decodejpeg(nativepath, scaledenom);
   case PictureKind::metafile:
     return loadmetafile(nativepath); // drawn at its natural size whatever scaledenom asks
+  case PictureKind::qtreader:
+    return readqtpicture(nativepath, ext); // these too come at full size
+  case PictureKind::heif:
+    return decodeheif(nativepath);
   case PictureKind::unknown:
     break;
   }

@@ -5,11 +5,13 @@
 #include <QImage>
 #include <string>
 
-// Loads the picture at nativepath (a UTF-8 Linux file name): bmp and ico
-// through Qt's readers, jpg and jpeg through libjpeg-turbo, turned upright by
-// the orientation a photo records. The content must
-// match the extension; nothing is guessed from it. An icon shows its image
-// nearest 32×32 in the most colours. Raises AppError:
+// Loads the picture at nativepath (a UTF-8 Linux file name): bmp, ico, png,
+// gif, webp, tif and tiff through Qt's readers (qtpicture.h), jpg and jpeg
+// through libjpeg-turbo (turned upright by the orientation a photo records),
+// heic, heif and avif through libheif (heifdecode.h).
+// The content must match the extension; nothing is guessed from it (libheif
+// alone tells its codecs apart). An icon shows its image nearest 32×32 in the
+// most colours. Transparency is kept. Raises AppError:
 //   "拡張子 .%s の画像形式は処理できません" for any other extension (the
 //       argument is the extension as written, empty when there is none),
 //   "ﾌｧｲﾙ %s は開けません" when the file is missing, unreadable or a folder,

@@ -28,8 +28,8 @@ done
 ! grep -q "_test\|/include/" "$work/contents" || fail "tests or headers in the package"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6multimedia6 libjpeg62-turbo gstreamer1.0-plugins-good \
-         gstreamer1.0-libav fonts-ipafont-gothic; do
+for d in libqt6widgets6 libqt6multimedia6 libjpeg62-turbo libheif1 gstreamer1.0-plugins-good \
+         gstreamer1.0-libav fonts-ipafont-gothic qt6-image-formats-plugins; do
   grep -q "\b$d\b" <<< "$depends" || fail "Depends lacks $d: $depends"
 done
 

@@ -23,14 +23,16 @@ exif='\xff\xe1\x00\x22Exif\x00\x00II*\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x0
 # A PNG whose left half can be seen through: the black background shows there.
 convert -size 400x300 xc:none -size 400x300 xc:'#ff00ff' +append alpha.png
 convert -size 3000x2000 xc:'#00d0d0' photo.heic
-gst-launch-1.0 -q videotestsrc num-buffers=40 ! video/x-raw,width=320,height=240,framerate=20/1 ! \
+gst-launch-1.0 -q videotestsrc num-buffers=60 ! video/x-raw,width=320,height=240,framerate=20/1 ! \
   x264enc ! h264parse ! mp4mux ! filesink location=clip.mp4
 # Header: play once; black background is set below; five frames.
 printf '\r\n0\r\n\r\n1\r\n' > photos.sld
 for frame in "land.jpg|landscape|" "portrait.jpg|portrait|" "alpha.png|alpha|" \
   "photo.heic|heic|" "|movie|clip.mp4"; do
   IFS='|' read -r image caption sound <<< "$frame"
-  printf '%s\r\n%s\r\n%s\r\n3\r\n' "$image" "$caption" "$sound" >> photos.sld
+  interval=3
+  [ -n "$sound" ] && interval=4 # the movie's three seconds
+  printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$image" "$caption" "$sound" "$interval" >> photos.sld
 done
 printf '[SLIDEFILE]\r\nslidefilename=%s\r\n[COLOR]\r\ncolor=0\r\n' "$work/photos.sld" > karvent.ini
 
@@ -76,7 +78,10 @@ waitfor is cyan 640 400 || fail "the HEIC is not shown"
 cp "$shots/screen.png" "$shots/photos-heic.png"
 # The movie frame: the phone's clip plays in its own window.
 waitfor xdotool search --onlyvisible --name 'clip\.mp4' > /dev/null || fail "no movie window"
-import -window root "$shots/photos-movie.png"
+# Its window lies above the show at 0,0 and shows the clip's colour bars.
+moviepicture() { ! is black 40 100; }
+waitfor moviepicture || fail "the movie window shows no picture"
+cp "$shots/screen.png" "$shots/photos-movie.png"
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" ||
   fail "the show did not end"
 echo "PASS"

@@ -203,6 +203,24 @@ TEST_F(ActionTest, RefusedPathsAreNamedAndNotCounted) {
   EXPECT_EQ(dialogs.asked.last(), u("files 一括登録|") + l().OpenPictureDialog2.filter);
 }
 
+// Both batch dialogs keep the designed entries as they are and offer one
+// more, last, for the kinds read beyond them; Qt matches the patterns in any
+// letter case.
+TEST_F(ActionTest, BatchDialogsOfferTheDesignedKindsThenTheOthers) {
+  const QString designed =
+      u("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
+        "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
+        "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg");
+  const QString others = u("その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
+                           "*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+  EXPECT_EQ(Form1->OpenPictureDialog2.filter, designed + "|" + others);
+  EXPECT_EQ(l().OpenPictureDialog2.filter, designed + "|" + others);
+  const QStringList qt = qtfilters(l().OpenPictureDialog2.filter);
+  ASSERT_EQ(qt.size(), 7);
+  EXPECT_EQ(qt.last(), u("その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif) "
+                         "(*.png *.gif *.webp *.tif *.tiff *.heic *.heif *.avif)"));
+}
+
 TEST_F(ActionTest, ClipboardGetsThePictureInItsOwnForm) {
   QImage icon(32, 32, QImage::Format_ARGB32);
   icon.fill(Qt::transparent);

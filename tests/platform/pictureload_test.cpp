@@ -383,12 +383,12 @@ TEST(PictureIcon, ShowsTheImageNearest32InTheMostColours) {
 
 TEST(PictureErrors, UnknownExtensionNamesTheExtensionAsWritten) {
   const TempDir dir;
-  save(quarters(8, 8), dir.file("a.png"), "PNG");
+  save(quarters(8, 8), dir.file("a.svg"), "PNG");
   std::filesystem::create_directory(dir.file("pics.jpg"));
   writebytes(dir.file("pics.jpg/readme"), jpegof(quarters(8, 8)));
   const std::pair<std::string, std::string> cases[] = {
-      {"a.png", "png"},
-      {"d.Gif", "Gif"},
+      {"a.svg", "svg"},
+      {"d.Xcf", "Xcf"},
       {"noextension", ""},
       {"pics.jpg/readme", ""},
       {"C:\\pics.jpg\\readme", ""},

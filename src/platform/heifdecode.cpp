@@ -1,0 +1,161 @@
+#include "heifdecode.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <libheif/heif.h>
+
+#include "picturefile.h"
+
+namespace {
+struct Closer {
+  void operator()(heif_context *c) const { heif_context_free(c); }
+  void operator()(const heif_image_handle *h) const { heif_image_handle_release(h); }
+  void operator()(heif_image *i) const { heif_image_release(i); }
+  void operator()(heif_decoding_options *o) const { heif_decoding_options_free(o); }
+};
+template <typename T> using Owned = std::unique_ptr<T, Closer>;
+
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+// libheif reads through these from our descriptor, so the file is opened
+// (and refused when it is not a regular file) the way every picture is, and
+// only the boxes and the coded image are read, not the whole file.
+struct Source {
+  int fd;
+  std::int64_t size;
+  std::int64_t pos = 0;
+};
+
+Source &sourceof(void *userdata) {
+  return *static_cast<Source *>(userdata);
+}
+
+std::int64_t position(void *userdata) {
+  return sourceof(userdata).pos;
+}
+
+int readbytes(void *data, std::size_t size, void *userdata) {
+  Source &s = sourceof(userdata);
+  auto *out = static_cast<char *>(data);
+  while (size > 0) {
+    const ssize_t got = ::pread(s.fd, out, size, s.pos);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return 1;
+    out += got;
+    size -= static_cast<std::size_t>(got);
+    s.pos += got;
+  }
+  return 0;
+}
+
+int seekto(std::int64_t position, void *userdata) {
+  Source &s = sourceof(userdata);
+  if (position < 0 || position > s.size)
+    return 1;
+  s.pos = position;
+  return 0;
+}
+
+heif_reader_grow_status growto(std::int64_t target, void *userdata) {
+  return target > sourceof(userdata).size ? heif_reader_grow_status_size_beyond_eof
+                                          : heif_reader_grow_status_size_reached;
+}
+
+constexpr heif_reader reader = {1, position, readbytes, seekto, growto};
+
+AppError failure(const heif_error &error, const std::string &nativepath) {
+  // libheif's own size limit reports itself as an allocation error.
+  return error.code == heif_error_Memory_allocation_error ? picturetoolarge(nativepath)
+                                                          : damagedpicture(nativepath);
+}
+
+void check(const heif_error &error, const std::string &nativepath) {
+  if (error.code != heif_error_Ok)
+    throw failure(error, nativepath);
+}
+} // namespace
+
+QImage decodeheif(const std::string &nativepath) {
+  const Descriptor fd(openpicture(nativepath));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0)
+    throw cannotopen(nativepath, ArgText::utf8);
+  Source source{fd.get(), st.st_size};
+
+  const Owned<heif_context> context(heif_context_alloc());
+  if (!context)
+    throw picturetoolarge(nativepath);
+  // libheif refuses past this while reading the boxes (a side over it) and
+  // before composing a grid or overlay, whose sizes come from item data
+  // that cannot be asked for first.
+  heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(maxpictureside + 1));
+  check(heif_context_read_from_reader(context.get(), &reader, &source, nullptr), nativepath);
+
+  heif_image_handle *rawhandle = nullptr;
+  check(heif_context_get_primary_image_handle(context.get(), &rawhandle), nativepath);
+  const Owned<const heif_image_handle> handle(rawhandle);
+  // The size shown, and the coded size before cropping and turning: the
+  // decoder allocates the latter. (What the coded stream or a grid's canvas
+  // says of itself libheif 1.15 cannot tell before decoding.)
+  const int width = heif_image_handle_get_width(handle.get());
+  const int height = heif_image_handle_get_height(handle.get());
+  if (width <= 0 || height <= 0)
+    throw damagedpicture(nativepath);
+  checkpicturesize(width, height, nativepath);
+  checkpicturesize(heif_image_handle_get_ispe_width(handle.get()),
+                   heif_image_handle_get_ispe_height(handle.get()), nativepath);
+
+  const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+  const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
+  if (!options)
+    throw picturetoolarge(nativepath);
+  options->convert_hdr_to_8bit = 1;
+  heif_image *rawimage = nullptr;
+  check(heif_decode_image(handle.get(), &rawimage, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                          options.get()),
+        nativepath);
+  const Owned<heif_image> image(rawimage);
+
+  int stride = 0;
+  const std::uint8_t *plane =
+      heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+  const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
+  const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+  if (!plane || w <= 0 || h <= 0 ||
+      heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+    throw damagedpicture(nativepath);
+  checkpicturesize(w, h, nativepath);
+
+  const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image.get()) != 0;
+  QImage picture(w, h,
+                 !alpha          ? QImage::Format_RGB32
+                 : premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                 : QImage::Format_ARGB32);
+  if (picture.isNull()) // out of memory
+    throw picturetoolarge(nativepath);
+  const int channels = alpha ? 4 : 3;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t *in = plane + static_cast<std::ptrdiff_t>(y) * stride;
+    auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
+    for (int x = 0; x < w; ++x, in += channels)
+      out[x] = qRgba(in[0], in[1], in[2], alpha ? in[3] : 0xFF);
+  }
+  return picture;
+}
