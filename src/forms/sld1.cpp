@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "appsetup.h"
-#include "cp932validator.h"
+#include "fieldvalidator.h"
 #include "formstyle.h"
 #include "guard.h"
 #include "helpicon.h"
@@ -78,7 +78,7 @@ void TForm1::createcontrols() {
   Label4 = label(Panel1, QStringLiteral("コメント→"), 280, 36);
   Edit2 = edit(Panel1, 350, 8, 421, 41, false);
   Edit2->setFont(formfont(33, gothic, true));
-  Edit2->setValidator(new Cp932Validator(48, Edit2));
+  Edit2->setValidator(new FieldValidator(Edit2, 48, true));
   Label1 = label(Panel1, QStringLiteral("コマ番号"), 10, 46);
   Edit5 = edit(Panel1, 10, 73, 61, 26, false);
   Edit5->setFont(formfont(18));

@@ -29,8 +29,11 @@ gfileb &current(int curframe) {
 
 void TForm1::Edit2Change(const QString &text) {
   // Typing can only add what CP932 holds; a "?" stands for a shown
-  // character that had no code in the first place.
-  current(curframe).comment = tocp932replacing(text);
+  // character that had no code in the first place. An edit that leaves the
+  // caption as shown (all it brought was refused) keeps the table's bytes.
+  std::string &comment = current(curframe).comment;
+  if (text != fromcp932(comment))
+    comment = tocp932replacing(text);
 }
 
 // Edit4 is read-only: its text changes only with the sound commands, which

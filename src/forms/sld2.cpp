@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "cp932validator.h"
+#include "fieldvalidator.h"
 #include "formstyle.h"
 #include "guard.h"
 #include "picturebox.h"
@@ -69,7 +69,7 @@ void TForm2::createcontrols() {
     Numbers[k] = edit(this, x, top + 160, 41, 23, true);
     Numbers[k]->setAccessibleName(QStringLiteral("コマ番号 %1").arg(k + 1));
     Captions[k] = edit(this, x + 50, top + 160, 151, 23, false);
-    Captions[k]->setValidator(new Cp932Validator(48, Captions[k]));
+    Captions[k]->setValidator(new FieldValidator(Captions[k], 48, true));
     Captions[k]->setAccessibleName(QStringLiteral("キャプション %1").arg(k + 1));
   }
   ScrollBar1 = place<QScrollBar>(this, 650, 10, 20, 391);

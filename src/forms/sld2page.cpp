@@ -139,8 +139,11 @@ void TForm2::jump() {
 
 void TForm2::CaptionChange(int slot, const QString &text) {
   // Typing can only add what CP932 holds; a "?" stands for a shown
-  // character that had no code in the first place.
-  entry(topframe + slot).comment = tocp932replacing(text);
+  // character that had no code in the first place. An edit that leaves the
+  // caption as shown (all it brought was refused) keeps the table's bytes.
+  std::string &comment = entry(topframe + slot).comment;
+  if (text != fromcp932(comment))
+    comment = tocp932replacing(text);
 }
 
 void TForm2::ImageMouseMove(int slot) {

@@ -5,7 +5,9 @@
 #include <QToolButton>
 
 #include "editorfixture.h"
+#include "fieldinput.h"
 #include "forms.h"
+#include "sjiscodec.h"
 #include "sld2.h"
 #include "sld4.h"
 #include "sld7.h"
@@ -295,6 +297,21 @@ TEST_F(CommandTest, EndlessBoxAndCaptions) {
   EXPECT_EQ(gfile[3].comment, std::string(59, 'x'));
   QTest::keyClick(f().Edit2, Qt::Key_Y);
   EXPECT_EQ(gfile[3].comment, std::string(59, 'x')) << "but not lengthened";
+}
+
+TEST_F(CommandTest, CaptionsTakeOneLineFromEveryEntryAndStayWithin48Bytes) {
+  for (const auto &c : captioncases) {
+    for (Entry how : entries) {
+      SCOPED_TRACE(std::string(entryname(how)) + " of " + c.added);
+      gfile[1].comment = c.before;
+      f().curframe = 1;
+      f().viewframe(1);
+      EXPECT_EQ(f().Edit2->text(), fromcp932(c.before)) << "shown as held";
+      enter(f().Edit2, how, u(c.added));
+      EXPECT_EQ(gfile[1].comment, c.after);
+      EXPECT_EQ(f().Edit2->text(), fromcp932(c.after));
+    }
+  }
 }
 
 TEST_F(CommandTest, WindowButtons) {
