@@ -225,13 +225,25 @@ TEST_F(CommandTest, BatchRegistrationEndsOnTheLastFrameWritten) {
 }
 
 TEST_F(CommandTest, PathsASlideFileCannotHoldAreRefusedByName) {
-  dialogs.files = {{pic("café.bmp"), pic("a.bmp")}};
+  // A Linux name may hold a line end or Ctrl-Z, which would end the slide
+  // file's line, or the file, there; the message shows them visibly.
+  dialogs.files = {{pic("café.bmp"), pic("a.bmp"), pic("two\nlines.bmp"), pic("z\x1a.bmp")}};
   f().Button15->click();
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains(pic("café.bmp")));
+  EXPECT_EQ(
+      dialogs.errors[0],
+      u("次のファイルは名前にスライドファイルで使えない文字を含むため、登録しませんでした。\n") +
+          pic("café.bmp") + "\n" + pic("two␊lines.bmp") + "\n" + pic("z␚.bmp"));
   EXPECT_EQ(gfile[1].image, dir.file("a.bmp"));
   EXPECT_EQ(gfile[2].image, "");
   EXPECT_EQ(f().curframe, 1);
+
+  dialogs.errors.clear();
+  dialogs.files = {{pic("bgm\r.mid")}};
+  f().Button10->click();
+  EXPECT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains(pic("bgm␍.mid")));
+  EXPECT_EQ(gfile[0].sound, "");
 }
 
 TEST_F(CommandTest, SoundsAndMainMusic) {
