@@ -48,8 +48,16 @@ TEST_F(CommandTest, IntervalButtonsStayWithin1To1000) {
     bool up;
     const char *after; // nullptr: the conversion error, nothing changes
   };
-  const Case cases[] = {{"1000", true, "1000"}, {"1", false, "1"},   {"5", true, "6"},
-                        {"5", false, "4"},      {"", true, nullptr}, {"x", false, nullptr}};
+  const Case cases[] = {{"1000", true, "1000"},
+                        {"1", false, "1"},
+                        {"5", true, "6"},
+                        {"5", false, "4"},
+                        {"", true, nullptr},
+                        {"x", false, nullptr},
+                        {"2147483647", true, "1000"},
+                        {"-2147483648", false, "1"},
+                        {"-2147483648", true, "-2147483647"},
+                        {"2147483648", true, nullptr}};
   for (const auto &c : cases) {
     gfile[3].interval = c.interval;
     f().curframe = 3;
