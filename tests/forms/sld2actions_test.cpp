@@ -191,6 +191,33 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   EXPECT_EQ(l().Captions[0]->text(), "stale");
 }
 
+TEST_F(ActionTest, BringingAWindowUpRestoresItWhenMinimised) {
+  gfile[2] = {"a.bmp", "two", "", "3"};
+  struct Case {
+    const char *name;
+    QWidget *window;
+    std::function<void()> bringup;
+  };
+  const Case cases[] = {
+      {"このコマの作成画面へ", form.get(), [&] { choose(toeditor), dblclick(2); }},
+      {"戻る", form.get(), [&] { l().Button3->click(); }},
+      {"保存", Form7, [&] { l().Button4->click(); }},
+      {"実寸表示", Form6, [&] { choose(actual), dblclick(2); }},
+      {"抽出", Form8, [&] { choose(extract), dblclick(2); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    l().show();
+    c.window->show();
+    c.window->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(c.window->isMinimized());
+    c.bringup();
+    EXPECT_FALSE(c.window->isMinimized());
+    EXPECT_TRUE(c.window->isVisible());
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
 TEST_F(ActionTest, RefusedPathsAreNamedAndNotCounted) {
   numberedtable();
   dialogs.files = {{u("/tmp/caf\u00e9.bmp"), u("ok.bmp")}};
