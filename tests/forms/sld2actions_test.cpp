@@ -172,6 +172,11 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   EXPECT_EQ(editframe, 12);
   EXPECT_EQ(gfile[12].comment, "c12") << "a first pick changes nothing";
 
+  // The chosen item clicked again is no choice: the first pick stays.
+  choose(moving);
+  EXPECT_EQ(l().Edit13->text(), u("12からどこへ？"));
+  EXPECT_EQ(pickstate, 0);
+
   // Another action forgets the first pick; choosing move again starts over.
   choose(clipboard);
   EXPECT_EQ(l().Edit13->text(), "");
@@ -189,6 +194,21 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   EXPECT_EQ(l().Edit13->text(), u("どのコマを？"));
   EXPECT_EQ(noreload, -1);
   EXPECT_EQ(l().Captions[0]->text(), "stale");
+}
+
+TEST_F(ActionTest, OnlyALeftDoubleClickRunsAnAction) {
+  numberedtable();
+  choose(deletion);
+  l().Edit15->setText("5");
+  QTest::keyClick(l().Edit15, Qt::Key_Return);
+  editframe = 1;
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(l().Images[5 - topframe], button);
+  EXPECT_EQ(gfile[5].comment, "c5");
+  EXPECT_EQ(editframe, 1);
+  QTest::mouseDClick(l().Images[5 - topframe], Qt::LeftButton);
+  EXPECT_EQ(gfile[5].comment, "c6");
+  EXPECT_EQ(editframe, 5);
 }
 
 TEST_F(ActionTest, BringingAWindowUpRestoresItWhenMinimised) {
