@@ -117,8 +117,8 @@ TEST_F(PageTest, AMissingBlankBitmapAbandonsTheRestOfTheFill) {
   EXPECT_EQ(slot(1), blankcolour) << "kept from before";
   EXPECT_EQ(l().Captions[1]->text(), "");
   EXPECT_EQ(numbers(), (QStringList{"1", "2", "3", "4", "5", "6"}));
-  ASSERT_FALSE(dialogs.errors.isEmpty());
-  EXPECT_EQ(dialogs.errors[0], u("ﾌｧｲﾙ ") + pic("blank.bmp") + u(" は開けません"));
+  EXPECT_EQ(dialogs.errors, QStringList{u("ﾌｧｲﾙ ") + pic("blank.bmp") + u(" は開けません")})
+      << "one box for the jump";
 }
 
 TEST_F(PageTest, TypedCaptionsGoToTheEntryTheSlotShows) {
