@@ -125,10 +125,14 @@ void TForm1::createcontrols() {
   Shape2->lower();
 
   // Dialog components.
+  // Each offers its default name until a file is chosen in it.
   OpenDialog1.filter = QStringLiteral("スライドファイル(:.sld)|*.sld");
+  OpenDialog1.lastname = QStringLiteral("*.sld");
   OpenDialog2.filter = QStringLiteral("BGM|*.wav;*.mid;*.mp3|AVI|*.avi|ALL|*.*");
+  OpenDialog2.lastname = QStringLiteral("*.wav;*.mid;*.mp3");
   OpenPictureDialog2.kind = FileDialog::openpictures;
   OpenPictureDialog2.title = QStringLiteral("一括登録");
+  OpenPictureDialog2.lastname = QStringLiteral("*.jpg;*.bmp;*.emf;*.wmf;*.ico");
   OpenPictureDialog2.filter =
       QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
                      "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"

@@ -281,6 +281,18 @@ TEST_F(CommandTest, SoundsAndMainMusic) {
   EXPECT_EQ(f().Edit7->text(), "");
 }
 
+TEST_F(CommandTest, FileDialogsOfferTheirDefaultNamesUntilAFileIsChosen) {
+  f().Button2->click(); // each cancelled
+  f().Button8->click();
+  f().Button12->click();
+  EXPECT_EQ(dialogs.names,
+            (QStringList{"*.sld", "*.wav;*.mid;*.mp3", "*.jpg;*.bmp;*.emf;*.wmf;*.ico"}));
+  dialogs.files = {{pic("b.wav")}};
+  f().Button8->click();
+  f().Button10->click(); // the same dialog
+  EXPECT_EQ(dialogs.names.last(), "b.wav");
+}
+
 TEST_F(CommandTest, ColourDialogRemembersItsLastChoice) {
   dialogs.colours = {QColor(255, 0, 0)};
   f().Button11->click();
