@@ -123,6 +123,10 @@ void TForm1::createcontrols() {
   // The buttons are drawn over the two frames.
   Shape1->lower();
   Shape2->lower();
+  // A drag starts from the panel itself: a press on its labels and frames
+  // is theirs, not passed on to the panel.
+  for (QWidget *part : std::initializer_list<QWidget *>{Label1, Label3, Label4, Shape1, Shape2})
+    part->setAttribute(Qt::WA_NoMousePropagation);
 
   // Dialog components.
   // Each offers its default name until a file is chosen in it.

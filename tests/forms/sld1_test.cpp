@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -229,20 +231,40 @@ TEST_F(EditorTest, WholePictureToggleAndPanelHiding) {
 TEST_F(EditorTest, DraggingThePanel) {
   auto &f = start();
   f.show();
-  QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
+  // The mouse moved over a widget with no button held, as mouse tracking
+  // reports it.
+  const auto hover = [](QWidget *widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  };
+  QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(300, 110)); // a bare part of it
   EXPECT_TRUE(f.paneldrag);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
-  f.Panel1MouseMove(QPoint(30, 25));
+  QTest::mouseMove(f.Panel1, QPoint(320, 125));
   EXPECT_EQ(f.Panel1->pos(), QPoint(20, 405)) << "the grabbed point follows the mouse";
-  f.FormMouseMove(QPoint(100, 50));
+  QTest::mouseMove(&f, QPoint(100, 50));
   EXPECT_EQ(f.Panel1->pos(), QPoint(102, 52));
-  f.Image1MouseMove(QPoint(5, 5));
+  QTest::mouseMove(f.Image1, QPoint(5, 5));
   EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
   QTest::mouseRelease(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_FALSE(f.paneldrag);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  f.FormMouseMove(QPoint(300, 300));
+  hover(&f, QPoint(300, 300));
+  hover(f.Panel1, QPoint(50, 50));
   EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37)) << "no drag, no move";
+
+  // The panel's labels and frames are not the panel.
+  for (QWidget *part : std::initializer_list<QWidget *>{f.Label1, f.Label3, f.Label4, f.Shape1,
+                                                        f.Shape2, f.Label6}) {
+    SCOPED_TRACE(part->metaObject()->className());
+    QTest::mousePress(part, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(f.paneldrag);
+    QTest::mouseMove(part, QPoint(40, 30));
+    QTest::mouseRelease(part, Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
 }
 
 TEST_F(EditorTest, ReadSldAppliesTheHeaderToTheWindow) {
