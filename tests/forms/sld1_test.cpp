@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QValidator>
 
 #include "editorfixture.h"
 #include "helpwindow.h"
@@ -308,12 +308,17 @@ TEST_F(EditorTest, CaptionsAreLimitedTo48TypedBytes) {
   QTest::keyClicks(f.Edit2, QString(60, QLatin1Char('x')));
   EXPECT_EQ(f.Edit2->text().size(), 48);
 
-  const QValidator *limit = f.Edit2->validator();
-  int pos = 0;
-  QString full(24, QChar(0x3042)), over(25, QChar(0x3042)), accented = u("café");
-  EXPECT_EQ(limit->validate(full, pos), QValidator::Acceptable);
-  EXPECT_EQ(limit->validate(over, pos), QValidator::Invalid);
-  EXPECT_EQ(limit->validate(accented, pos), QValidator::Invalid);
+  // Full-width characters count two bytes; what CP932 cannot hold is left
+  // out. (Pastes and input-method phrases: CommandTest.CaptionsTakeOneLine...)
+  f.Edit2->clear();
+  QInputMethodEvent phrase;
+  phrase.setCommitString(QString(25, QChar(0x3042)) + u("é"));
+  QApplication::sendEvent(f.Edit2, &phrase);
+  EXPECT_EQ(f.Edit2->text(), QString(24, QChar(0x3042)));
+  f.Edit2->clear();
+  phrase.setCommitString(u("café"));
+  QApplication::sendEvent(f.Edit2, &phrase);
+  EXPECT_EQ(f.Edit2->text(), u("caf"));
 
   const std::string longcaption(100, 'y');
   gfile[1].comment = longcaption;
