@@ -3,13 +3,25 @@
 #include <optional>
 
 #include "dialogs.h"
+#include "fieldvalidator.h"
 #include "sjiscodec.h"
 
 namespace {
 void refuse(const QStringList &paths) {
+  QStringList shown;
+  for (const QString &path : paths)
+    shown << showcontrols(path);
   dialogs().error(QStringLiteral("次のファイルは名前にスライドファイルで使えない文字を含むため、"
                                  "登録しませんでした。\n") +
-                  paths.join(QLatin1Char('\n')));
+                  shown.join(QLatin1Char('\n')));
+}
+
+// A line end (or Ctrl-Z) in a Linux file name would end the slide file's
+// line, or the file, there.
+std::optional<std::string> tablepath(const QString &path) {
+  if (hascontrol(path))
+    return std::nullopt;
+  return cp932path(path);
 }
 } // namespace
 
@@ -17,7 +29,7 @@ std::vector<std::string> registrablepaths(const QStringList &chosen) {
   std::vector<std::string> paths;
   QStringList refused;
   for (const QString &path : chosen) {
-    if (auto bytes = cp932path(path))
+    if (auto bytes = tablepath(path))
       paths.push_back(*bytes);
     else
       refused << path;
@@ -28,7 +40,7 @@ std::vector<std::string> registrablepaths(const QStringList &chosen) {
 }
 
 std::optional<std::string> registrablepath(const QString &chosen) {
-  auto bytes = cp932path(chosen);
+  auto bytes = tablepath(chosen);
   if (!bytes)
     refuse({chosen});
   return bytes;

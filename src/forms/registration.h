@@ -8,8 +8,8 @@
 #include <vector>
 
 // The chosen paths as table text, in the dialog's order. A path a slide file
-// cannot hold (a character CP932 has no code for) is left out, and the user
-// is told which.
+// cannot hold (a character CP932 has no code for, a line end or another
+// control character) is left out, and the user is told which.
 std::vector<std::string> registrablepaths(const QStringList &chosen);
 
 // A single chosen file (a sound, the main music) as table text; nothing, with

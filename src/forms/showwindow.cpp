@@ -5,6 +5,8 @@
 void showwindow(QWidget *window) {
   if (!window)
     return;
+  if (window->isMinimized())
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   window->show();
   window->raise();
   window->activateWindow();

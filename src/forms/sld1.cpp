@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "appsetup.h"
-#include "cp932validator.h"
+#include "fieldvalidator.h"
 #include "formstyle.h"
 #include "guard.h"
 #include "helpicon.h"
@@ -79,7 +79,7 @@ void TForm1::createcontrols() {
   Label4 = label(Panel1, QStringLiteral("コメント→"), 280, 36);
   Edit2 = edit(Panel1, 350, 8, 421, 41, false);
   Edit2->setFont(formfont(33, gothic, true));
-  Edit2->setValidator(new Cp932Validator(48, Edit2));
+  Edit2->setValidator(new FieldValidator(Edit2, 48, true));
   Label1 = label(Panel1, QStringLiteral("コマ番号"), 10, 46);
   Edit5 = edit(Panel1, 10, 73, 61, 26, false);
   Edit5->setFont(formfont(18));
@@ -124,12 +124,20 @@ void TForm1::createcontrols() {
   // The buttons are drawn over the two frames.
   Shape1->lower();
   Shape2->lower();
+  // A drag starts from the panel itself: a press on its labels and frames
+  // is theirs, not passed on to the panel.
+  for (QWidget *part : std::initializer_list<QWidget *>{Label1, Label3, Label4, Shape1, Shape2})
+    part->setAttribute(Qt::WA_NoMousePropagation);
 
   // Dialog components.
+  // Each offers its default name until a file is chosen in it.
   OpenDialog1.filter = QStringLiteral("スライドファイル(:.sld)|*.sld");
+  OpenDialog1.lastname = QStringLiteral("*.sld");
   OpenDialog2.filter = QStringLiteral("BGM|*.wav;*.mid;*.mp3|AVI|*.avi|ALL|*.*");
+  OpenDialog2.lastname = QStringLiteral("*.wav;*.mid;*.mp3");
   OpenPictureDialog2.kind = FileDialog::openpictures;
   OpenPictureDialog2.title = QStringLiteral("一括登録");
+  OpenPictureDialog2.lastname = QStringLiteral("*.jpg;*.bmp;*.emf;*.wmf;*.ico");
   OpenPictureDialog2.filter =
       QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
                      "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"

@@ -2,6 +2,8 @@
 // deleting a frame, a new table, loading a file, and opening the other windows.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <cstdint>
 
 #include "dialogs.h"
 #include "forms.h"
@@ -29,8 +31,11 @@ gfileb &current(int curframe) {
 
 void TForm1::Edit2Change(const QString &text) {
   // Typing can only add what CP932 holds; a "?" stands for a shown
-  // character that had no code in the first place.
-  current(curframe).comment = tocp932replacing(text);
+  // character that had no code in the first place. An edit that leaves the
+  // caption as shown (all it brought was refused) keeps the table's bytes.
+  std::string &comment = current(curframe).comment;
+  if (text != fromcp932(comment))
+    comment = tocp932replacing(text);
 }
 
 // Edit4 is read-only: its text changes only with the sound commands, which
@@ -45,12 +50,16 @@ void TForm1::setinterval(int n) {
   current(curframe).interval = text;
 }
 
+// Stepped in a wider type: the largest and smallest numbers the conversion
+// takes then give 1000 and 1, as any number beyond the bounds does.
 void TForm1::SpinButton2UpClick() {
-  setinterval(std::min(strtoint(current(curframe).interval, ArgText::cp932) + 1, 1000));
+  const std::int64_t n = strtoint(current(curframe).interval, ArgText::cp932);
+  setinterval(static_cast<int>(std::min<std::int64_t>(n + 1, 1000)));
 }
 
 void TForm1::SpinButton2DownClick() {
-  setinterval(std::max(strtoint(current(curframe).interval, ArgText::cp932) - 1, 1));
+  const std::int64_t n = strtoint(current(curframe).interval, ArgText::cp932);
+  setinterval(static_cast<int>(std::max<std::int64_t>(n - 1, 1)));
 }
 
 void TForm1::Button17Click() {

@@ -11,6 +11,7 @@
 #include "helpwindow.h"
 #include "settings.h"
 #include "shell.h"
+#include "showwindow.h"
 #include "sjiscodec.h"
 #include "sld0.h"
 #include "sld1.h"
@@ -76,9 +77,7 @@ void TForm1::SpeedButton1Click() {
     help = new HelpWindow(this);
     help->open(guide);
   }
-  help->show();
-  help->raise();
-  help->activateWindow();
+  showwindow(help);
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
-#include "cp932validator.h"
+#include "fieldvalidator.h"
 #include "formstyle.h"
 #include "guard.h"
 #include "picturebox.h"
@@ -70,7 +72,7 @@ void TForm2::createcontrols() {
     Numbers[k] = edit(this, x, top + 160, 41, 23, true);
     Numbers[k]->setAccessibleName(QStringLiteral("コマ番号 %1").arg(k + 1));
     Captions[k] = edit(this, x + 50, top + 160, 151, 23, false);
-    Captions[k]->setValidator(new Cp932Validator(48, Captions[k]));
+    Captions[k]->setValidator(new FieldValidator(Captions[k], 48, true));
     Captions[k]->setAccessibleName(QStringLiteral("キャプション %1").arg(k + 1));
   }
   ScrollBar1 = place<QScrollBar>(this, 650, 10, 20, 391);
@@ -139,11 +141,16 @@ void TForm2::connecthandlers() {
             guarded([this, k](const QString &t) { CaptionChange(k, t); }));
     connect(Images[k], &PictureBox::mouseMoved, this, guarded([this, k] { ImageMouseMove(k); }));
     connect(Images[k], &PictureBox::doubleClicked, this, guarded([this, k] { ImageDblClick(k); }));
+    Images[k]->installEventFilter(this);
   }
   on(ScrollBar1, &QScrollBar::valueChanged, &TForm2::ScrollBar1Change);
   on(Timer1, &QTimer::timeout, &TForm2::Timer1Timer);
-  connect(RadioItems, &QButtonGroup::idClicked, this,
-          guarded([this](int id) { RadioGroup1Click(id); }));
+  // Only choosing another item counts: clicking the chosen one again keeps a
+  // pending first pick of a move or swap.
+  connect(RadioItems, &QButtonGroup::idToggled, this, guarded([this](int id, bool checked) {
+            if (checked)
+              RadioGroup1Click(id);
+          }));
   on(BitBtn1, &QPushButton::clicked, &TForm2::BitBtn1Click);
   on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
   on(Button4, &QPushButton::clicked, &TForm2::Button4Click);
@@ -152,8 +159,10 @@ void TForm2::connecthandlers() {
 
 void TForm2::FormCreate() {
   topframe = 1;
-  if (auto *item = RadioItems->button(dblaction))
+  if (auto *item = RadioItems->button(dblaction)) {
+    const QSignalBlocker quiet(RadioItems); // a setting, not a choice
     item->setChecked(true);
+  }
   Edit13->clear();
   Edit15->setText(QStringLiteral("0"));
   Timer1->start();
@@ -175,6 +184,11 @@ void TForm2::Timer1Timer() {
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *e) {
+  // A thumbnail's action runs on a left double-click only: a right or
+  // middle one must not delete a frame.
+  if (e->type() == QEvent::MouseButtonDblClick &&
+      std::find(Images.begin(), Images.end(), watched) != Images.end())
+    return static_cast<QMouseEvent *>(e)->button() != Qt::LeftButton;
   if (watched == Edit15) {
     if (e->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent *>(e)->key();

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <vector>
 
@@ -132,15 +133,27 @@ void TForm2::jump() {
     break;
   }
   topframe = std::clamp(row, 1, maxframe - 5);
-  ScrollBar1->setValue(topframe); // fills the page too when the position moves
+  // Moving the scroll bar fills the page too when the position changes. Its
+  // handler runs here rather than through the signal, so that a fill that
+  // fails ends the jump with one error box, not one from each fill.
+  const bool moves = ScrollBar1->value() != topframe;
+  {
+    const QSignalBlocker quiet(ScrollBar1);
+    ScrollBar1->setValue(topframe);
+  }
+  if (moves)
+    ScrollBar1Change();
   loadpage(topframe);
   showlast();
 }
 
 void TForm2::CaptionChange(int slot, const QString &text) {
   // Typing can only add what CP932 holds; a "?" stands for a shown
-  // character that had no code in the first place.
-  entry(topframe + slot).comment = tocp932replacing(text);
+  // character that had no code in the first place. An edit that leaves the
+  // caption as shown (all it brought was refused) keeps the table's bytes.
+  std::string &comment = entry(topframe + slot).comment;
+  if (text != fromcp932(comment))
+    comment = tocp932replacing(text);
 }
 
 void TForm2::ImageMouseMove(int slot) {

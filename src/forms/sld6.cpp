@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
@@ -16,6 +17,16 @@
 #include "pictureload.h"
 #include "showwindow.h"
 #include "sjiscodec.h"
+
+namespace {
+// folder/stem.suffix, or stem-2, stem-3, ... when that is taken.
+QString unusedname(const QDir &folder, const QString &stem, const QString &suffix) {
+  QString name = folder.filePath(stem + suffix);
+  for (int n = 2; QFileInfo::exists(name); ++n)
+    name = folder.filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
+  return name;
+}
+} // namespace
 
 TForm6::TForm6(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("実寸表示"));
@@ -90,9 +101,13 @@ void TForm6::N1Click() {
 // page from its top-left corner at about its size on screen.
 void TForm6::printform(QPrinter &printer) {
   const QPixmap image = ScrollBox->viewport()->grab();
-  // Without a print system the printer is a PDF file, which needs a name.
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-    printer.setOutputFileName(QDir::home().filePath(QStringLiteral("quillane-print.pdf")));
+  // Without a print system the printer is a PDF file, which needs a name:
+  // one in the home folder that replaces nothing, and the user is told it.
+  QString named;
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    named = unusedname(QDir::home(), QStringLiteral("quillane-print"), QStringLiteral(".pdf"));
+    printer.setOutputFileName(named);
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
@@ -106,4 +121,8 @@ void TForm6::printform(QPrinter &printer) {
     scale = std::min({scale, page.width() / size.width(), page.height() / size.height()});
   painter.drawPixmap(QRectF(QPointF(0, 0), size * scale), image, QRectF(image.rect()));
   painter.end();
+  if (!named.isEmpty()) {
+    printer.setOutputFileName(QString()); // the next print gets a name of its own again
+    dialogs().inform(QStringLiteral("PDF ファイル %1 に印刷しました").arg(named));
+  }
 }

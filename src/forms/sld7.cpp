@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include "apperror.h"
+#include "fieldvalidator.h"
 #include "fmxutils.h"
 #include "formstyle.h"
 #include "guard.h"
@@ -36,6 +37,9 @@ TForm7::TForm7(QWidget *parent) : QWidget(parent) {
   Panel3 = panel(this, 8, 148, 504, 166);
   Edit1 = place<QLineEdit>(Panel3, 12, 10, 480, 24);
   Edit1->setAccessibleName(QStringLiteral("保存先のパス"));
+  // A folder pasted from a terminal brings its line end along; a folder the
+  // slide file cannot name is refused when saving, by name.
+  Edit1->setValidator(new FieldValidator(Edit1, 0, false));
   Label1 = label(Panel3, QStringLiteral("↑ボタンを押す前にここにパスを書いてください。"), 12, 40);
   Label2 = label(Panel3, QStringLiteral("（最後の\\は不要です）"), 12, 60);
   Button5 = button(Panel3, QStringLiteral("上記のパスに変えて保存"), 12, 84, 230, 31);

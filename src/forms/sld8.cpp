@@ -106,8 +106,13 @@ void TForm8::Button1Click() {
 
 void TForm8::Button2Click() {
   const auto selected = ListBox1->selectedItems();
-  if (!selected.isEmpty())
-    delete ListBox1->takeItem(ListBox1->row(selected.first()));
+  if (selected.isEmpty())
+    return;
+  delete ListBox1->takeItem(ListBox1->row(selected.first()));
+  // Qt would select the neighbour; no line stays selected, so another press
+  // removes nothing.
+  ListBox1->setCurrentItem(nullptr);
+  ListBox1->clearSelection();
 }
 
 void TForm8::Button3Click() {

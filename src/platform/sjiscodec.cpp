@@ -66,14 +66,34 @@ QString fromcp932(const std::string &bytes) {
 }
 
 namespace {
-// One encoder for the whole text: opening a converter per character would
-// make a long caption take seconds. A character CP932 cannot hold ends the
-// encoding, or becomes "?" when replacing (a surrogate pair one "?").
+// One encoder for a whole text: opening a converter per character would make
+// a long caption take seconds.
+class Encoder {
+public:
+  // The CP932 bytes of c (not a surrogate, 0x80 or above); empty when it has
+  // none.
+  QByteArray operator()(char16_t c) {
+    // The encoder's error flag stays up once raised, so a character that
+    // did not map is also told by ICU's substitute, FC FC (no character),
+    // or by a byte below 0x80, which no character from 0x80 up maps to.
+    const QByteArray b = encoder_(QStringView(&c, 1));
+    const bool failed = (encoder_.hasError() && !errorseen_) || b.isEmpty() ||
+                        b == QByteArrayView("\xFC\xFC") || static_cast<uchar>(b[0]) < 0x80;
+    errorseen_ = encoder_.hasError();
+    return failed ? QByteArray() : b;
+  }
+
+private:
+  QStringEncoder encoder_{codepage};
+  bool errorseen_ = false;
+};
+
+// A character CP932 cannot hold ends the encoding, or becomes "?" when
+// replacing (a surrogate pair one "?").
 std::optional<std::string> encode(const QString &text, bool jisforms, bool replacing) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
-  QStringEncoder encoder(codepage);
-  bool errorseen = false;
+  Encoder encoder;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = jisforms ? tocp932form(text[i].unicode()) : text[i].unicode();
     if (c < 0x80) {
@@ -81,14 +101,7 @@ std::optional<std::string> encode(const QString &text, bool jisforms, bool repla
       continue;
     }
     if (!QChar::isSurrogate(c)) {
-      // The encoder's error flag stays up once raised, so a character that
-      // did not map is also told by ICU's substitute, FC FC (no character),
-      // or by a byte below 0x80, which no character from 0x80 up maps to.
-      const QByteArray b = encoder(QStringView(&c, 1));
-      const bool failed = (encoder.hasError() && !errorseen) || b.isEmpty() ||
-                          b == QByteArrayView("\xFC\xFC") || static_cast<uchar>(b[0]) < 0x80;
-      errorseen = encoder.hasError();
-      if (!failed) {
+      if (const QByteArray b = encoder(c); !b.isEmpty()) {
         out.append(b.constData(), static_cast<std::size_t>(b.size()));
         continue;
       }
@@ -102,6 +115,18 @@ std::optional<std::string> encode(const QString &text, bool jisforms, bool repla
   return out;
 }
 } // namespace
+
+QString cp932characters(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  Encoder encoder;
+  for (QChar qc : text) {
+    const char16_t c = tocp932form(qc.unicode());
+    if (c < 0x80 || (!QChar::isSurrogate(c) && !encoder(c).isEmpty()))
+      out += qc;
+  }
+  return out;
+}
 
 std::optional<std::string> tocp932(const QString &text) {
   return encode(text, true, false);

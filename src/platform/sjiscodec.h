@@ -20,6 +20,10 @@ std::optional<std::string> tocp932(const QString &text);
 // bytes which were not Shift-JIS and is now being edited.
 std::string tocp932replacing(const QString &text);
 
+// The characters of text that tocp932 can hold, in order and unchanged; the
+// others are left out.
+QString cp932characters(const QString &text);
+
 // Bytes the text takes in CP932, for typed-length limits. A character CP932
 // cannot hold counts as two bytes.
 int cp932length(const QString &text);

@@ -1,5 +1,6 @@
 #include "spinbutton.h"
 
+#include <QApplication>
 #include <QToolButton>
 
 namespace {
@@ -10,6 +11,12 @@ QToolButton *arrow(QWidget *parent, Qt::ArrowType type) {
   b->setAutoRepeatDelay(400);
   b->setAutoRepeatInterval(100);
   b->setFocusPolicy(Qt::NoFocus);
+  // The arrows are drawn in the text colour, which a form may have made
+  // white on its own background; on the button face they keep the usual one.
+  QPalette p = b->palette();
+  for (auto role : {QPalette::WindowText, QPalette::ButtonText})
+    p.setColor(role, QApplication::palette(b).color(role));
+  b->setPalette(p);
   return b;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "spinedit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -12,6 +13,23 @@ SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent)
   setvalue(minimum);
   connect(arrows_, &SpinButton::upClick, this, [this] { setvalue(value() + 1); });
   connect(arrows_, &SpinButton::downClick, this, [this] { setvalue(value() - 1); });
+  edit_->installEventFilter(this);
+}
+
+bool SpinEdit::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Up:
+      setvalue(value() + 1);
+      return true;
+    case Qt::Key_Down:
+      setvalue(value() - 1);
+      return true;
+    default:
+      break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int SpinEdit::value() const {

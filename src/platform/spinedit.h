@@ -1,6 +1,7 @@
 // A number box with up/down arrows whose text may be anything the user types:
 // reading converts the text as it stands (a text that is not a whole number
-// reads as the minimum), setting a value keeps it within the bounds.
+// reads as the minimum), setting a value keeps it within the bounds. The Up
+// and Down keys step it as the arrows do.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +20,7 @@ public:
   QLineEdit *edit() const { return edit_; }
 
 protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "sldread.h"
 #include "sldwrite.h"
 #include "tempdir.h"
@@ -76,4 +78,55 @@ TEST(SldWrite, ExtractionWritesTheHeaderAndTheListedFrames) {
   resettable(t, "3");
   writeextract(t, dir.file("x.sld"), {});
   EXPECT_EQ(readbytes(dir.file("x.sld")), "\r\n0\r\n\r\n3\r\n");
+}
+
+TEST(SldWrite, AFieldHoldingALineEndIsRefusedAndTheOldFileKept) {
+  struct Case {
+    int entry;
+    std::string gfileb::*field;
+    const char *text;
+    const char *message;
+  };
+  const Case cases[] = {
+      {2, &gfileb::comment, "spring\rsummer",
+       "コマ 2 のコメントに改行が含まれているため保存できません"},
+      {1, &gfileb::comment, "a\nb", "コマ 1 のコメントに改行が含まれているため保存できません"},
+      {3, &gfileb::image, "C:\\a\r\n.jpg",
+       "コマ 3 の画像ﾌｧｲﾙ名に改行が含まれているため保存できません"},
+      {1, &gfileb::sound, "b\n.wav", "コマ 1 のサウンドに改行が含まれているため保存できません"},
+      {2, &gfileb::interval, "3\r", "コマ 2 の表示間隔に改行が含まれているため保存できません"},
+      {0, &gfileb::sound, "bgm\n.mid", "全体設定のﾒｲﾝBGMに改行が含まれているため保存できません"},
+      {0, &gfileb::comment, "-1\r\n",
+       "全体設定のエンドレス指定に改行が含まれているため保存できません"},
+  };
+  TempDir dir;
+  const auto path = dir.file("show.sld");
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    auto t = sample();
+    t[static_cast<std::size_t>(c.entry)].*c.field = c.text;
+    writebytes(path, "old");
+    for (const auto &save : std::vector<std::function<void()>>{
+             [&] { writesld(t, path, PathMode::keep, ""); },
+             [&] { writesld(t, path, PathMode::strip, ""); },
+             [&] { writeextract(t, path, {c.entry == 0 ? 1 : c.entry}); }}) {
+      try {
+        save();
+        ADD_FAILURE() << "saved";
+      } catch (const AppError &e) {
+        EXPECT_STREQ(e.what(), c.message);
+      }
+      EXPECT_EQ(readbytes(path), "old");
+      EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"show.sld"});
+    }
+  }
+
+  // The folder typed for the third way of saving goes into every path.
+  try {
+    writesld(sample(), path, PathMode::replace, "D:\\show\n");
+    ADD_FAILURE() << "saved";
+  } catch (const AppError &e) {
+    EXPECT_STREQ(e.what(), "全体設定のﾒｲﾝBGMに改行が含まれているため保存できません");
+  }
+  EXPECT_EQ(readbytes(path), "old");
 }

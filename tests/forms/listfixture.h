@@ -39,10 +39,14 @@ protected:
       out << e->text();
     return out;
   }
-  // Double-clicks frame n, turning to its page first.
-  void dblclick(int n) {
+  // Turns to the page that shows frame n.
+  void turnto(int n) {
     list->Edit15->setText(QString::number(n));
     QTest::keyClick(list->Edit15, Qt::Key_Return);
+  }
+  // Double-clicks frame n, turning to its page first.
+  void dblclick(int n) {
+    turnto(n);
     QTest::mouseDClick(list->Images[n - topframe], Qt::LeftButton);
   }
   void choose(int action) { list->RadioItems->button(action)->click(); }

@@ -21,6 +21,7 @@ public:
 
   // What was asked.
   QStringList asked; // "input caption|prompt|default", "confirm text", "files title|filter"
+  QStringList names; // the file name each file dialog offered
   QStringList informs;
   QStringList errors;
 
@@ -42,6 +43,7 @@ public:
   void error(const QString &text) override { errors << text; }
   std::optional<QStringList> choosefiles(const FileDialog &dialog) override {
     asked << "files " + dialog.title + "|" + dialog.filter;
+    names << dialog.lastname;
     if (files.empty())
       return std::nullopt;
     return take(files, QStringList());

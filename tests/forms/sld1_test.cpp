@@ -2,7 +2,10 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,7 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QValidator>
 
 #include "editorfixture.h"
 #include "helpwindow.h"
@@ -256,20 +258,40 @@ TEST_F(EditorTest, PartModeFitsLargePictures) {
 TEST_F(EditorTest, DraggingThePanel) {
   auto &f = start();
   f.show();
-  QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
+  // The mouse moved over a widget with no button held, as mouse tracking
+  // reports it.
+  const auto hover = [](QWidget *widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+  };
+  QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(300, 110)); // a bare part of it
   EXPECT_TRUE(f.paneldrag);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
-  f.Panel1MouseMove(QPoint(30, 25));
+  QTest::mouseMove(f.Panel1, QPoint(320, 125));
   EXPECT_EQ(f.Panel1->pos(), QPoint(20, 405)) << "the grabbed point follows the mouse";
-  f.FormMouseMove(QPoint(100, 50));
+  QTest::mouseMove(&f, QPoint(100, 50));
   EXPECT_EQ(f.Panel1->pos(), QPoint(102, 52));
-  f.Image1MouseMove(QPoint(5, 5));
+  QTest::mouseMove(f.Image1, QPoint(5, 5));
   EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
   QTest::mouseRelease(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_FALSE(f.paneldrag);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  f.FormMouseMove(QPoint(300, 300));
+  hover(&f, QPoint(300, 300));
+  hover(f.Panel1, QPoint(50, 50));
   EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37)) << "no drag, no move";
+
+  // The panel's labels and frames are not the panel.
+  for (QWidget *part : std::initializer_list<QWidget *>{f.Label1, f.Label3, f.Label4, f.Shape1,
+                                                        f.Shape2, f.Label6}) {
+    SCOPED_TRACE(part->metaObject()->className());
+    QTest::mousePress(part, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(f.paneldrag);
+    QTest::mouseMove(part, QPoint(40, 30));
+    QTest::mouseRelease(part, Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
 }
 
 TEST_F(EditorTest, ReadSldAppliesTheHeaderToTheWindow) {
@@ -313,12 +335,17 @@ TEST_F(EditorTest, CaptionsAreLimitedTo48TypedBytes) {
   QTest::keyClicks(f.Edit2, QString(60, QLatin1Char('x')));
   EXPECT_EQ(f.Edit2->text().size(), 48);
 
-  const QValidator *limit = f.Edit2->validator();
-  int pos = 0;
-  QString full(24, QChar(0x3042)), over(25, QChar(0x3042)), accented = u("café");
-  EXPECT_EQ(limit->validate(full, pos), QValidator::Acceptable);
-  EXPECT_EQ(limit->validate(over, pos), QValidator::Invalid);
-  EXPECT_EQ(limit->validate(accented, pos), QValidator::Invalid);
+  // Full-width characters count two bytes; what CP932 cannot hold is left
+  // out. (Pastes and input-method phrases: CommandTest.CaptionsTakeOneLine...)
+  f.Edit2->clear();
+  QInputMethodEvent phrase;
+  phrase.setCommitString(QString(25, QChar(0x3042)) + u("é"));
+  QApplication::sendEvent(f.Edit2, &phrase);
+  EXPECT_EQ(f.Edit2->text(), QString(24, QChar(0x3042)));
+  f.Edit2->clear();
+  phrase.setCommitString(u("café"));
+  QApplication::sendEvent(f.Edit2, &phrase);
+  EXPECT_EQ(f.Edit2->text(), u("caf"));
 
   const std::string longcaption(100, 'y');
   gfile[1].comment = longcaption;

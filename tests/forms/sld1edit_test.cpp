@@ -5,7 +5,9 @@
 #include <QToolButton>
 
 #include "editorfixture.h"
+#include "fieldinput.h"
 #include "forms.h"
+#include "sjiscodec.h"
 #include "sld2.h"
 #include "sld4.h"
 #include "sld7.h"
@@ -46,8 +48,16 @@ TEST_F(CommandTest, IntervalButtonsStayWithin1To1000) {
     bool up;
     const char *after; // nullptr: the conversion error, nothing changes
   };
-  const Case cases[] = {{"1000", true, "1000"}, {"1", false, "1"},   {"5", true, "6"},
-                        {"5", false, "4"},      {"", true, nullptr}, {"x", false, nullptr}};
+  const Case cases[] = {{"1000", true, "1000"},
+                        {"1", false, "1"},
+                        {"5", true, "6"},
+                        {"5", false, "4"},
+                        {"", true, nullptr},
+                        {"x", false, nullptr},
+                        {"2147483647", true, "1000"},
+                        {"-2147483648", false, "1"},
+                        {"-2147483648", true, "-2147483647"},
+                        {"2147483648", true, nullptr}};
   for (const auto &c : cases) {
     gfile[3].interval = c.interval;
     f().curframe = 3;
@@ -223,13 +233,25 @@ TEST_F(CommandTest, BatchRegistrationEndsOnTheLastFrameWritten) {
 }
 
 TEST_F(CommandTest, PathsASlideFileCannotHoldAreRefusedByName) {
-  dialogs.files = {{pic("café.bmp"), pic("a.bmp")}};
+  // A Linux name may hold a line end or Ctrl-Z, which would end the slide
+  // file's line, or the file, there; the message shows them visibly.
+  dialogs.files = {{pic("café.bmp"), pic("a.bmp"), pic("two\nlines.bmp"), pic("z\x1a.bmp")}};
   f().Button15->click();
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains(pic("café.bmp")));
+  EXPECT_EQ(
+      dialogs.errors[0],
+      u("次のファイルは名前にスライドファイルで使えない文字を含むため、登録しませんでした。\n") +
+          pic("café.bmp") + "\n" + pic("two␊lines.bmp") + "\n" + pic("z␚.bmp"));
   EXPECT_EQ(gfile[1].image, dir.file("a.bmp"));
   EXPECT_EQ(gfile[2].image, "");
   EXPECT_EQ(f().curframe, 1);
+
+  dialogs.errors.clear();
+  dialogs.files = {{pic("bgm\r.mid")}};
+  f().Button10->click();
+  EXPECT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains(pic("bgm␍.mid")));
+  EXPECT_EQ(gfile[0].sound, "");
 }
 
 TEST_F(CommandTest, SoundsAndMainMusic) {
@@ -257,6 +279,18 @@ TEST_F(CommandTest, SoundsAndMainMusic) {
   f().Button13->click();
   EXPECT_EQ(gfile[0].sound, "");
   EXPECT_EQ(f().Edit7->text(), "");
+}
+
+TEST_F(CommandTest, FileDialogsOfferTheirDefaultNamesUntilAFileIsChosen) {
+  f().Button2->click(); // each cancelled
+  f().Button8->click();
+  f().Button12->click();
+  EXPECT_EQ(dialogs.names,
+            (QStringList{"*.sld", "*.wav;*.mid;*.mp3", "*.jpg;*.bmp;*.emf;*.wmf;*.ico"}));
+  dialogs.files = {{pic("b.wav")}};
+  f().Button8->click();
+  f().Button10->click(); // the same dialog
+  EXPECT_EQ(dialogs.names.last(), "b.wav");
 }
 
 TEST_F(CommandTest, ColourDialogRemembersItsLastChoice) {
@@ -295,6 +329,21 @@ TEST_F(CommandTest, EndlessBoxAndCaptions) {
   EXPECT_EQ(gfile[3].comment, std::string(59, 'x'));
   QTest::keyClick(f().Edit2, Qt::Key_Y);
   EXPECT_EQ(gfile[3].comment, std::string(59, 'x')) << "but not lengthened";
+}
+
+TEST_F(CommandTest, CaptionsTakeOneLineFromEveryEntryAndStayWithin48Bytes) {
+  for (const auto &c : captioncases) {
+    for (Entry how : entries) {
+      SCOPED_TRACE(std::string(entryname(how)) + " of " + c.added);
+      gfile[1].comment = c.before;
+      f().curframe = 1;
+      f().viewframe(1);
+      EXPECT_EQ(f().Edit2->text(), fromcp932(c.before)) << "shown as held";
+      enter(f().Edit2, how, u(c.added));
+      EXPECT_EQ(gfile[1].comment, c.after);
+      EXPECT_EQ(f().Edit2->text(), fromcp932(c.after));
+    }
+  }
 }
 
 TEST_F(CommandTest, WindowButtons) {

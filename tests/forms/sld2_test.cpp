@@ -2,8 +2,10 @@
 #include <QPainter>
 #include <filesystem>
 
+#include "fieldinput.h"
 #include "listfixture.h"
 #include "picturebox.h"
+#include "sjiscodec.h"
 #include "thumbnailcache.h"
 
 namespace {
@@ -115,8 +117,8 @@ TEST_F(PageTest, AMissingBlankBitmapAbandonsTheRestOfTheFill) {
   EXPECT_EQ(slot(1), blankcolour) << "kept from before";
   EXPECT_EQ(l().Captions[1]->text(), "");
   EXPECT_EQ(numbers(), (QStringList{"1", "2", "3", "4", "5", "6"}));
-  ASSERT_FALSE(dialogs.errors.isEmpty());
-  EXPECT_EQ(dialogs.errors[0], u("ﾌｧｲﾙ ") + pic("blank.bmp") + u(" は開けません"));
+  EXPECT_EQ(dialogs.errors, QStringList{u("ﾌｧｲﾙ ") + pic("blank.bmp") + u(" は開けません")})
+      << "one box for the jump";
 }
 
 TEST_F(PageTest, TypedCaptionsGoToTheEntryTheSlotShows) {
@@ -129,6 +131,19 @@ TEST_F(PageTest, TypedCaptionsGoToTheEntryTheSlotShows) {
   l().Captions[0]->setText(QString(24, QChar(0x3042)));
   QTest::keyClick(l().Captions[0], Qt::Key_A);
   EXPECT_EQ(l().Captions[0]->text().size(), 24) << "48 bytes already";
+
+  // Pasted, dropped and input-method text: one line, within 48 bytes.
+  for (const auto &c : captioncases) {
+    for (Entry how : entries) {
+      SCOPED_TRACE(std::string(entryname(how)) + " of " + c.added);
+      gfile[8].comment = c.before;
+      l().FormShow();
+      EXPECT_EQ(l().Captions[4]->text(), fromcp932(c.before)) << "shown as held";
+      enter(l().Captions[4], how, u(c.added));
+      EXPECT_EQ(gfile[8].comment, c.after);
+      EXPECT_EQ(l().Captions[4]->text(), fromcp932(c.after));
+    }
+  }
 }
 
 TEST_F(PageTest, ShowingAgainShowsTheTableAsItIsNow) {

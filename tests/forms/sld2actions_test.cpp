@@ -68,6 +68,7 @@ TEST_F(ActionTest, TableActions) {
     int action;
     std::vector<int> clicks;
     int pictures; // chosen in the dialog
+    int last;     // the last used frame afterwards
     std::function<void()> check;
   };
   const auto c = [](int n) { return "c" + std::to_string(n); };
@@ -76,6 +77,7 @@ TEST_F(ActionTest, TableActions) {
        deletion,
        {5},
        0,
+       998,
        [&] {
          EXPECT_EQ(captions(4, 6), (std::vector<std::string>{c(4), c(6), c(7)}));
          EXPECT_EQ(gfile[998].comment, c(999));
@@ -85,6 +87,7 @@ TEST_F(ActionTest, TableActions) {
        deletion,
        {999},
        0,
+       998,
        [&] {
          EXPECT_EQ(gfile[998].comment, c(998));
          EXPECT_EQ(gfile[999], gfileb{});
@@ -93,6 +96,7 @@ TEST_F(ActionTest, TableActions) {
        insertion,
        {10},
        3,
+       999,
        [&] {
          EXPECT_EQ(gfile[10], (gfileb{"p0.bmp", "", "", "9"}));
          EXPECT_EQ(gfile[12].image, "p2.bmp");
@@ -103,6 +107,7 @@ TEST_F(ActionTest, TableActions) {
        insertion,
        {995},
        4,
+       999,
        [&] {
          EXPECT_EQ(gfile[998].image, "p3.bmp");
          EXPECT_EQ(gfile[999].comment, c(995));
@@ -111,6 +116,7 @@ TEST_F(ActionTest, TableActions) {
        overwrite,
        {997},
        5,
+       999,
        [&] {
          EXPECT_EQ(gfile[996].comment, c(996));
          EXPECT_EQ(gfile[997].image, "p0.bmp");
@@ -120,6 +126,7 @@ TEST_F(ActionTest, TableActions) {
        moving,
        {3, 7},
        0,
+       999,
        [&] {
          EXPECT_EQ(captions(3, 8), (std::vector<std::string>{c(4), c(5), c(6), c(7), c(3), c(8)}));
        }},
@@ -127,6 +134,7 @@ TEST_F(ActionTest, TableActions) {
        moving,
        {7, 3},
        0,
+       999,
        [&] {
          EXPECT_EQ(captions(2, 8),
                    (std::vector<std::string>{c(2), c(7), c(3), c(4), c(5), c(6), c(8)}));
@@ -135,6 +143,7 @@ TEST_F(ActionTest, TableActions) {
        swapping,
        {2, 900},
        0,
+       999,
        [&] {
          EXPECT_EQ(gfile[2], (gfileb{"", c(900), "", "900"}));
          EXPECT_EQ(gfile[900], (gfileb{"", c(2), "", "2"}));
@@ -151,11 +160,20 @@ TEST_F(ActionTest, TableActions) {
       dialogs.files.push_back(chosen);
     }
     choose(k.action);
-    for (int n : k.clicks)
-      dblclick(n);
+    for (int n : k.clicks) {
+      turnto(n);
+      // What the page and the last-frame box show goes out of date.
+      for (auto *caption : l().Captions)
+        caption->setText("stale");
+      l().Edit15->setText("stale");
+      QTest::mouseDClick(l().Images[n - topframe], Qt::LeftButton);
+    }
     k.check();
     EXPECT_EQ(editframe, k.clicks.back());
-    EXPECT_EQ(l().Captions[0]->text().toStdString(), gfile[topframe].comment) << "refilled";
+    for (int slot = 0; slot < 6; ++slot)
+      EXPECT_EQ(l().Captions[slot]->text().toStdString(), gfile[topframe + slot].comment)
+          << "refilled, slot " << slot;
+    EXPECT_EQ(l().Edit15->text(), QString::number(k.last)) << "the last-frame box";
   }
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -171,6 +189,11 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   EXPECT_EQ(l().Edit13->text(), u("12からどこへ？"));
   EXPECT_EQ(editframe, 12);
   EXPECT_EQ(gfile[12].comment, "c12") << "a first pick changes nothing";
+
+  // The chosen item clicked again is no choice: the first pick stays.
+  choose(moving);
+  EXPECT_EQ(l().Edit13->text(), u("12からどこへ？"));
+  EXPECT_EQ(pickstate, 0);
 
   // Another action forgets the first pick; choosing move again starts over.
   choose(clipboard);
@@ -189,6 +212,48 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   EXPECT_EQ(l().Edit13->text(), u("どのコマを？"));
   EXPECT_EQ(noreload, -1);
   EXPECT_EQ(l().Captions[0]->text(), "stale");
+}
+
+TEST_F(ActionTest, OnlyALeftDoubleClickRunsAnAction) {
+  numberedtable();
+  choose(deletion);
+  l().Edit15->setText("5");
+  QTest::keyClick(l().Edit15, Qt::Key_Return);
+  editframe = 1;
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(l().Images[5 - topframe], button);
+  EXPECT_EQ(gfile[5].comment, "c5");
+  EXPECT_EQ(editframe, 1);
+  QTest::mouseDClick(l().Images[5 - topframe], Qt::LeftButton);
+  EXPECT_EQ(gfile[5].comment, "c6");
+  EXPECT_EQ(editframe, 5);
+}
+
+TEST_F(ActionTest, BringingAWindowUpRestoresItWhenMinimised) {
+  gfile[2] = {"a.bmp", "two", "", "3"};
+  struct Case {
+    const char *name;
+    QWidget *window;
+    std::function<void()> bringup;
+  };
+  const Case cases[] = {
+      {"このコマの作成画面へ", form.get(), [&] { choose(toeditor), dblclick(2); }},
+      {"戻る", form.get(), [&] { l().Button3->click(); }},
+      {"保存", Form7, [&] { l().Button4->click(); }},
+      {"実寸表示", Form6, [&] { choose(actual), dblclick(2); }},
+      {"抽出", Form8, [&] { choose(extract), dblclick(2); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    l().show();
+    c.window->show();
+    c.window->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(c.window->isMinimized());
+    c.bringup();
+    EXPECT_FALSE(c.window->isMinimized());
+    EXPECT_TRUE(c.window->isVisible());
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(ActionTest, RefusedPathsAreNamedAndNotCounted) {

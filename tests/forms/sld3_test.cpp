@@ -5,17 +5,31 @@
 #include <QShowEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/qtestspontaneevent.h>
 
 #include "editorfixture.h"
 #include "forms.h"
 #include "sld3.h"
 #include "sld5.h"
+#include "spinbutton.h"
 #include "spinedit.h"
 
 namespace {
 QString u(const char *utf8) {
   return QString::fromUtf8(utf8);
+}
+
+// Pixels of a dark grey, as an arrow on a button is drawn.
+int darkgreys(const QImage &image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += std::abs(c.red() - c.blue()) < 16 && std::abs(c.green() - c.blue()) < 16 &&
+           c.lightness() < 160;
+    }
+  return n;
 }
 } // namespace
 
@@ -260,4 +274,42 @@ TEST_F(ShowTest, LargePicturesAreFittedUnlessSwitchedOff) {
   EXPECT_EQ(Form3->reveal().pich(), 50);
   dialog->close();
   QTest::qWait(1);
+}
+
+TEST_F(ShowTest, RangeDialogSpinEditsStepWithTheArrowsAndKeys) {
+  auto *dialog = new TForm5;
+  dialog->show();
+  SpinEdit *box = dialog->SpinEdit1;
+  // The arrows look as they do on a form with the usual colours, not drawn
+  // in the dialog's white text colour.
+  QWidget plain;
+  SpinEdit reference(1, 999, &plain);
+  reference.setGeometry(box->geometry());
+  plain.show();
+  auto *arrows = box->findChild<SpinButton *>();
+  auto *plainarrows = reference.findChild<SpinButton *>();
+  ASSERT_TRUE(arrows && plainarrows);
+  for (auto button : {&SpinButton::upbutton, &SpinButton::downbutton}) {
+    const int drawn = darkgreys((arrows->*button)()->grab().toImage());
+    EXPECT_GT(drawn, 5) << "an arrow shows";
+    EXPECT_EQ(drawn, darkgreys((plainarrows->*button)()->grab().toImage()));
+  }
+
+  const std::tuple<const char *, int, const char *> steps[] = {
+      {"5", Qt::Key_Up, "6"},   {"5", Qt::Key_Down, "4"}, {"999", Qt::Key_Up, "999"},
+      {"1", Qt::Key_Down, "1"}, {"abc", Qt::Key_Up, "2"}, {"1200", Qt::Key_Down, "999"}};
+  for (auto [text, key, after] : steps) {
+    box->edit()->setText(text);
+    QTest::keyClick(box->edit(), Qt::Key(key));
+    EXPECT_EQ(box->edit()->text(), after) << text;
+  }
+  arrows->upbutton()->click();
+  EXPECT_EQ(box->edit()->text(), "999") << "the arrows step the same value";
+
+  // A fixed dialog: no minimise or maximise, and it cannot be resized.
+  const Qt::WindowFlags flags = dialog->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+  delete dialog;
 }

@@ -77,5 +77,23 @@ TEST_F(ActualSizeTest, PrintsWhatIsScrolledIntoViewOnOnePage) {
   EXPECT_TRUE(text.contains(QStringLiteral("/Width %1").arg(visible.width())))
       << text.left(2000).toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("/Height %1").arg(visible.height())));
+  EXPECT_TRUE(dialogs.informs.isEmpty()) << "the user named the file";
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ActualSizeTest, APdfPrintWithoutAFileNameTellsWhereItWent) {
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(d()));
+  show("small.bmp");
+  dialogs.printers = {QString(), QString()}; // PDF, no name chosen
+  form.N1->trigger();
+  form.N1->trigger();
+  qputenv("HOME", home);
+  const QString first = q(d() + "/quillane-print.pdf"), second = q(d() + "/quillane-print-2.pdf");
+  EXPECT_EQ(dialogs.informs,
+            (QStringList{QStringLiteral("PDF ファイル %1 に印刷しました").arg(first),
+                         QStringLiteral("PDF ファイル %1 に印刷しました").arg(second)}));
+  EXPECT_TRUE(QFile::exists(first));
+  EXPECT_TRUE(QFile::exists(second)) << "the first is not replaced";
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "fieldinput.h"
 #include "outputfixture.h"
 #include "sld7.h"
 
@@ -97,6 +98,30 @@ TEST_F(SaveTest, CommandsThatEndWithoutSaving) {
   EXPECT_EQ(readbytes(path), "keep me");
   EXPECT_EQ(form.Edit2->text(), start);
   EXPECT_EQ(dialogs.errors.size(), 1);
+
+  // A caption holding a line end (read from a file) cannot be written.
+  gfile[2] = {"a.jpg", "one\ntwo", "", "3"};
+  dialogs.files = {{q(path)}};
+  form.Button3->click();
+  EXPECT_EQ(dialogs.errors.last(), u("コマ 2 のコメントに改行が含まれているため保存できません"));
+  EXPECT_EQ(readbytes(path), "keep me");
+  EXPECT_EQ(form.Edit2->text(), start);
+}
+
+TEST_F(SaveTest, AFolderPastedWithItsLineEndIsTakenUpToIt) {
+  const std::string path = d() + "/show.sld";
+  for (Entry how : entries) {
+    SCOPED_TRACE(entryname(how));
+    form.Edit1->clear();
+    enter(form.Edit1, how, u("D:\\sh\tow\r\n"));
+    EXPECT_EQ(form.Edit1->text(), u("D:\\show"));
+    dialogs.files = {{q(path)}};
+    form.Button5->click();
+    EXPECT_TRUE(
+        readbytes(path).starts_with("\r\n0\r\nD:\\show\\bgm.mid\r\n3\r\nD:\\show\\a.jpg\r\n"))
+        << readbytes(path);
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(SaveTest, WriteErrorKeepsTheStatusAndCopiesNothing) {

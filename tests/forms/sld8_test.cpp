@@ -87,6 +87,9 @@ TEST_F(ExtractTest, PreviewRemoveAndClear) {
   form.Button2->click(); // the selected first line
   EXPECT_EQ(items(), (QStringList{u("5:five.bmp 『five』"), u("2:two.bmp 『桜』")}));
   EXPECT_EQ(shown(), QColor(Qt::green)) << "the preview stays";
+  EXPECT_TRUE(form.ListBox1->selectedItems().isEmpty()) << "no neighbour selected";
+  form.Button2->click();
+  EXPECT_EQ(items().size(), 2) << "nothing selected, nothing removed";
   form.Button3->click();
   EXPECT_TRUE(items().isEmpty());
   form.Button2->click();

@@ -1,13 +1,15 @@
 // libFuzzer target for the slide-file reader. The input is a whole file, read
 // in pieces of sizes the input's first byte chooses (a reader must not care
 // where a CR/LF pair or Ctrl-Z is split). The table read must survive a save
-// and a second read byte for byte, and that save must read back to itself.
+// and a second read byte for byte, and that save must read back to itself;
+// only a field holding a line end (an LF inside a line) may refuse the save.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "apperror.h"
 #include "sldread.h"
 #include "sldwrite.h"
 
@@ -32,6 +34,14 @@ int lastheld(const SlideTable &t) {
       last = r;
   return last;
 }
+
+bool haslineend(const SlideTable &t, int last) {
+  for (int r = 0; r <= last; ++r)
+    for (const std::string *field : {&t[r].image, &t[r].comment, &t[r].sound, &t[r].interval})
+      if (field->find_first_of("\r\n") != std::string::npos)
+        return true;
+  return false;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -44,7 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // Entries past the last one held read back as reset ones, so the save
   // stops there; that keeps each run short without losing anything.
   const int last = lastheld(first);
-  const std::string saved = sldbytes(first, last, PathMode::keep, "");
+  std::string saved;
+  try {
+    saved = sldbytes(first, last, PathMode::keep, "");
+  } catch (const AppError &) {
+    if (!haslineend(first, last))
+      std::abort();
+    return 0;
+  }
   readfrom(second, saved, piece);
   for (int r = 0; r <= last; ++r) {
     if (first[r].image != second[r].image || first[r].comment != second[r].comment ||

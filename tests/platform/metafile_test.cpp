@@ -676,9 +676,25 @@ TEST(MetafileClipboard, BitmapAndOriginalBytes) {
   const QImage image = qvariant_cast<QImage>(data->imageData());
   EXPECT_EQ(image.size(), QSize(96, 96));
   EXPECT_EQ(image.pixel(50, 50), opaquered);
-  const std::unique_ptr<QMimeData> old(metafilemimedata(dir.file("b.WMF")));
-  EXPECT_TRUE(old->hasFormat("image/wmf"));
-  EXPECT_FALSE(old->hasFormat("image/emf"));
+
+  // An old metafile goes as an enhanced one too, which draws what the
+  // bitmap shows, and as itself.
+  const std::string old = wmf({{0x020C, 100, 100},
+                               {0x02FC, 0, 0x00ff, 0, 0}, // red brush
+                               {0x012D, 0},
+                               {0x041B, 50, 50, 0, 0}}); // rectangle 0,0..50,50
+  writebytes(dir.file("b.WMF"), old);
+  const std::unique_ptr<QMimeData> olddata(metafilemimedata(dir.file("b.WMF")));
+  EXPECT_EQ(olddata->data("image/wmf").toStdString(), old);
+  const QImage bitmap = qvariant_cast<QImage>(olddata->imageData());
+  ASSERT_TRUE(olddata->hasFormat("image/emf"));
+  const Metafile enhanced = Metafile::frombytes(olddata->data("image/emf"), true, "clipboard");
+  EXPECT_EQ(enhanced.naturalsize(), QSize(96, 96));
+  const QImage drawn = enhanced.render(enhanced.naturalsize());
+  expectprobes(drawn, {{20, 20, opaquered}, {40, 40, opaquered}, {70, 70, transparent}},
+               "enhanced copy");
+  EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 } // namespace

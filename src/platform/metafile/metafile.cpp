@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,12 +138,80 @@ QImage loadmetafile(const std::string &nativepath) {
   return m.render(m.naturalsize());
 }
 
+QByteArray emfofpicture(const QImage &picture) {
+  const QImage bits = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (bits.isNull())
+    return {};
+  const auto w = static_cast<std::uint32_t>(bits.width());
+  const auto h = static_cast<std::uint32_t>(bits.height());
+  constexpr std::uint32_t headersize = 108, blendsize = 108, infosize = 40, eofsize = 20;
+  const std::uint32_t bitssize = w * h * 4;
+  QByteArray out;
+  out.reserve(static_cast<qsizetype>(headersize + blendsize + infosize + bitssize + eofsize));
+  const auto u32 = [&out](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      out.append(static_cast<char>(v >> (8 * i) & 0xff));
+  };
+  const auto u16 = [&out](std::uint16_t v) {
+    out.append(static_cast<char>(v & 0xff));
+    out.append(static_cast<char>(v >> 8));
+  };
+  const auto f32 = [&u32](float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, 4);
+    u32(b);
+  };
+  const auto rect = [&u32](std::uint32_t l, std::uint32_t t, std::uint32_t r, std::uint32_t b) {
+    u32(l), u32(t), u32(r), u32(b);
+  };
+  // A reference device of 960 pixels to 254 mm: 96 dpi, so a pixel of the
+  // picture is one of the natural size.
+  const auto hundredths = [](std::uint32_t pixels) {
+    return static_cast<std::uint32_t>(std::lround(pixels * 2540.0 / 96));
+  };
+  const std::uint32_t total = headersize + blendsize + infosize + bitssize + eofsize;
+  u32(1), u32(headersize);                           // EMR_HEADER
+  rect(0, 0, w - 1, h - 1);                          // bounds, device pixels
+  rect(0, 0, hundredths(w), hundredths(h));          // frame, 0.01 mm
+  u32(0x464D4520), u32(0x10000), u32(total), u32(3); // " EMF", version, bytes, records
+  u16(1), u16(0), u32(0), u32(0), u32(0);            // handles, reserved, no description, palette
+  u32(960), u32(960), u32(254), u32(254);            // device: pixels, millimetres
+  u32(0), u32(0), u32(0), u32(254000), u32(254000);  // no pixel format, no OpenGL, micrometres
+
+  u32(114), u32(blendsize + infosize + bitssize); // EMR_ALPHABLEND
+  rect(0, 0, w - 1, h - 1);
+  u32(0), u32(0), u32(w), u32(h); // destination
+  u32(0x01FF0000);                // source over, constant alpha 255, per-pixel alpha
+  u32(0), u32(0);                 // source corner
+  f32(1), f32(0), f32(0), f32(1), f32(0), f32(0); // source transform
+  u32(0), u32(0);                                 // background colour, RGB colours
+  u32(blendsize), u32(infosize), u32(blendsize + infosize), u32(bitssize);
+  u32(w), u32(h);                                 // source size
+  u32(infosize), u32(w), u32(h), u16(1), u16(32); // BITMAPINFOHEADER, bottom-up
+  u32(0), u32(bitssize), u32(3780), u32(3780), u32(0), u32(0);
+  for (int y = bits.height() - 1; y >= 0; --y) {
+    const auto *line = reinterpret_cast<const QRgb *>(bits.constScanLine(y));
+    for (int x = 0; x < bits.width(); ++x)
+      u32(line[x]); // B, G, R, A
+  }
+
+  u32(14), u32(eofsize), u32(0), u32(16), u32(eofsize); // EMR_EOF
+  return out;
+}
+
 QMimeData *metafilemimedata(const std::string &nativepath) {
   const Metafile m = Metafile::open(nativepath);
   checkpicturesize(m.naturalsize().width(), m.naturalsize().height(), nativepath);
   auto *data = new QMimeData;
-  data->setImageData(m.render(m.naturalsize()));
-  data->setData(m.enhanced() ? QStringLiteral("image/emf") : QStringLiteral("image/wmf"),
-                m.bytes());
+  const QImage picture = m.render(m.naturalsize());
+  data->setImageData(picture);
+  if (m.enhanced()) {
+    data->setData(QStringLiteral("image/emf"), m.bytes());
+  } else {
+    // A metafile goes to the clipboard as an enhanced metafile, an old one
+    // too: here one that draws its picture. The file's own bytes go along.
+    data->setData(QStringLiteral("image/emf"), emfofpicture(picture));
+    data->setData(QStringLiteral("image/wmf"), m.bytes());
+  }
   return data;
 }

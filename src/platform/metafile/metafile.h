@@ -42,7 +42,12 @@ private:
 // limits is refused as too large.
 QImage loadmetafile(const std::string &nativepath);
 
+// An enhanced metafile that draws picture at its size in pixels as its
+// natural size: one alpha-blended bitmap.
+QByteArray emfofpicture(const QImage &picture);
+
 // What the clipboard gets for a metafile picture: a bitmap of it at its
-// natural size and the file's own bytes as image/emf or image/wmf. The
-// caller owns the result.
+// natural size and an enhanced metafile, the file itself for an EMF, one of
+// emfofpicture for a WMF, whose own bytes go along as image/wmf. The caller
+// owns the result.
 QMimeData *metafilemimedata(const std::string &nativepath);
