@@ -8,13 +8,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include "photo.h"
 #include "pictureload.h"
 
 namespace {
+// Runs a peer tool quietly: its chatter would break the JSON report.
+void runquiet(const QString &program, const QStringList &arguments) {
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(program, arguments);
+  process.waitForFinished(-1);
+}
+
 const QString &photo() {
   static QTemporaryDir dir;
   static const QString path = [] {
@@ -48,21 +60,66 @@ void FullDecode(benchmark::State &state) {
 }
 BENCHMARK(FullDecode)->Unit(benchmark::kMillisecond);
 
-// djpeg writing to /dev/null: the whole file, libjpeg-turbo's own tool.
+// The editor's cold step: the photo as its 750×351 part-mode box shows it.
+void EditorStep(benchmark::State &state) {
+  const std::string path = photo().toStdString();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadshowpicture(path, QSize(750, 351), QSize(750, 351)));
+}
+BENCHMARK(EditorStep)->Unit(benchmark::kMillisecond);
+
+// djpeg writing to /dev/null: the whole file (scale 1), or at 1/8 of its
+// size, libjpeg-turbo's own tool.
 void Djpeg(benchmark::State &state) {
   const QString path = photo();
+  QStringList arguments = {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path};
+  if (state.range(0) > 1)
+    arguments = QStringList{QStringLiteral("-scale"), QStringLiteral("1/%1").arg(state.range(0))} +
+                arguments;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    QProcess djpeg;
-    djpeg.setStandardOutputFile(QProcess::nullDevice());
-    djpeg.start(QStringLiteral("djpeg"),
-                {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
-    djpeg.waitForFinished(-1);
+    runquiet(QStringLiteral("djpeg"), arguments);
     state.SetIterationTime(timer.nsecsElapsed() / 1e9);
   }
 }
-BENCHMARK(Djpeg)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Djpeg)->Arg(1)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A phone's 12-MP HEIC, made from a photo by libheif's own encoder.
+const QString &heic() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString jpeg = dir.filePath(QStringLiteral("phone.jpg"));
+    const QString p = dir.filePath(QStringLiteral("phone.heic"));
+    writephoto(jpeg, 4000, 3000);
+    runquiet(QStringLiteral("heif-enc"),
+             {QStringLiteral("-q"), QStringLiteral("80"), QStringLiteral("-o"), p, jpeg});
+    return p;
+  }();
+  return path;
+}
+
+void HeicDecode(benchmark::State &state) {
+  const std::string path = heic().toStdString();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadpicture(path));
+}
+BENCHMARK(HeicDecode)->Unit(benchmark::kMillisecond);
+
+// heif-convert to raw YUV frames (y4m) in memory-backed /dev/shm: libheif's
+// own tool, with the least output work it offers.
+void HeifConvert(benchmark::State &state) {
+  const QString path = heic();
+  const QString out = QStringLiteral("/dev/shm/quillane-bench-%1.y4m").arg(getpid());
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    runquiet(QStringLiteral("heif-convert"), {path, out});
+    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+  }
+  QFile::remove(out);
+}
+BENCHMARK(HeifConvert)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {

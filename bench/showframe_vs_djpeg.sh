@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Prepares a show frame from a 6000×4000 photo — fitted to 1920×1080 and
 # 3840×2160, and the region a 1920×1080 screen shows with fitting off — and
-# decodes the whole file with djpeg in the same run; prints the ratios.
+# decodes the whole file with djpeg in the same run; decodes a 12-MP HEIC
+# beside heif-convert; prints the ratios.
 # Usage: bench/showframe_vs_djpeg.sh [build folder]
 set -euo pipefail
 build=${1:-build}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$build/bench/showframe_bench" --benchmark_filter='ShowFrame|Djpeg|FullDecode' \
+"$build/bench/showframe_bench" --benchmark_filter='ShowFrame|Djpeg|FullDecode|EditorStep|Heic|HeifConvert' \
   --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
   --benchmark_format=json > "$out"
 python3 - "$out" <<'PY'
@@ -18,7 +19,7 @@ def ms(name):
         if key.startswith(name) and key.endswith("_median"):
             return b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6
     raise SystemExit(f"no result for {name}")
-djpeg = ms("Djpeg")
+djpeg, eighth = ms("Djpeg/1/"), ms("Djpeg/8/")
 print(f"djpeg, whole file          {djpeg:8.1f} ms")
 for label, name, target in [
         ("fitted to 1920x1080", "FittedShowFrame/1920/1080", 0.8),
@@ -27,4 +28,10 @@ for label, name, target in [
         ("full decode", "FullDecode", 0.8)]:
     t = ms(name)
     print(f"{label:26} {t:8.1f} ms  {t / djpeg:5.2f}x djpeg  (target: at most {target})")
+step = ms("EditorStep")
+print(f"editor step, 750x351 box   {step:8.1f} ms  {step / eighth:5.2f}x djpeg -scale 1/8 "
+      f"({eighth:.1f} ms; target: at most 1.1)")
+heic, convert = ms("HeicDecode"), ms("HeifConvert")
+print(f"12-MP HEIC decode          {heic:8.1f} ms  {heic / convert:5.2f}x heif-convert "
+      f"({convert:.1f} ms, to y4m; target: at most 1.2)")
 PY

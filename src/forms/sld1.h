@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+struct gfileb;
 class QToolButton;
 class PictureBox;
 class SpinButton;
@@ -113,4 +114,11 @@ private:
   // A sound or music file from OpenDialog2: as chosen, and as table text.
   std::optional<std::pair<QString, std::string>> choosesound();
   void wholemode();
+  // The current frame's picture, decoded for how Image1 shows it now.
+  void showpicture(const gfileb &frame);
+  // The frames either side of the current one, decoded for the same view
+  // while the user looks at this one.
+  void lookahead();
+
+  QTimer *aheadtimer_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "picturebox.h"
 #include "picturecache.h"
@@ -38,6 +39,21 @@ void TForm1::viewframe(int n) {
   settext(Edit2, fromcp932(frame.comment));
   settext(Edit3, fromnative(slidefile));
   settext(Edit4, fromcp932(frame.sound));
+  showpicture(frame);
+  editframe = curframe;
+}
+
+namespace {
+// How Image1 shows a picture now: whole at natural size, or as much as the
+// part-mode box shows (fitted to it, or its top-left part).
+PictureView viewof(const PictureBox &box) {
+  if (box.autosize())
+    return {};
+  return {box.size() * box.devicePixelRatioF(), fitpictures};
+}
+} // namespace
+
+void TForm1::showpicture(const gfileb &frame) {
   Image1->setfit(fitpictures);
   if (ismovieframe(frame.sound)) {
     Image1->setpicture(ownpicture("avi.bmp"));
@@ -46,13 +62,32 @@ void TForm1::viewframe(int n) {
   } else {
     QImage picture;
     try {
-      picture = picturecache().load(nativename(frame.image));
+      picture = picturecache().load(nativename(frame.image), viewof(*Image1));
     } catch (const std::exception &) {
       picture = ownpicture("mascot.bmp");
     }
     Image1->setpicture(picture);
   }
-  editframe = curframe;
+  // Only once the user stays on a frame: stepping on quickly decodes nothing
+  // in vain.
+  if (!aheadtimer_) {
+    aheadtimer_ = new QTimer(this);
+    aheadtimer_->setSingleShot(true);
+    aheadtimer_->setInterval(150);
+    connect(aheadtimer_, &QTimer::timeout, this, [this] { lookahead(); });
+  }
+  aheadtimer_->start();
+}
+
+void TForm1::lookahead() {
+  std::vector<std::string> paths;
+  for (const int n : {curframe + 1, curframe - 1})
+    if (n >= 1 && n <= maxframe) {
+      const gfileb &e = gfile[static_cast<std::size_t>(n)];
+      if (!e.image.empty() && !ismovieframe(e.sound))
+        paths.push_back(nativename(e.image));
+    }
+  picturecache().ahead(paths, viewof(*Image1));
 }
 
 void TForm1::FormShow() {
@@ -93,10 +128,12 @@ void TForm1::Edit5DblClick() {
 void TForm1::partmode(QSize size) {
   Image1->setautosize(false);
   Image1->resize(size);
+  showpicture(gfile[static_cast<std::size_t>(curframe)]); // only what the box shows
 }
 
 void TForm1::wholemode() {
   Image1->setautosize(true);
+  showpicture(gfile[static_cast<std::size_t>(curframe)]); // now at natural size
 }
 
 void TForm1::Button3Click() {

@@ -248,11 +248,15 @@ TEST_F(EditorTest, PartModeFitsLargePictures) {
     EXPECT_EQ(drawn.pixelColor(5, 5), QColor(Qt::red));
     if (fit) {
       EXPECT_NE(drawn.pixelColor(5, 150), QColor(Qt::red)) << "shrunk to 750×100";
+      EXPECT_EQ(f.Image1->picture().size(), QSize(750, 100)) << "decoded for the box";
     }
   }
   fitpictures = true;
   f.Button3->click(); // whole-picture mode: natural size
   EXPECT_EQ(f.Image1->size(), QSize(1500, 200));
+  EXPECT_EQ(f.Image1->picture().size(), QSize(1500, 200));
+  f.Button3->click(); // back to part mode, 600×281
+  EXPECT_EQ(f.Image1->picture().size(), QSize(600, 80));
 }
 
 TEST_F(EditorTest, DraggingThePanel) {

@@ -11,6 +11,7 @@
 
 #include "../core/tempdir.h"
 #include "apperror.h"
+#include "picturecache.h"
 #include "pictureload.h"
 
 namespace {
@@ -592,4 +593,25 @@ TEST(PictureFit, ShowPictureIsFittedOnlyWhenLargerAndOnlyWhenAsked) {
           near(got.image.pixel(c.image.width() - 2, c.image.height() - 2), quartercolours[3], 3))
           << what;
     }
+}
+
+// The editor's cache: a picture decoded ahead is the one load gives, for the
+// same view only; a file changed since is decoded again; one that fails
+// ahead raises its error when loaded.
+TEST(PictureCache, AheadServesTheSameViewOfAnUnchangedFile) {
+  const TempDir dir;
+  save(quarters(400, 200), dir.file("a.bmp"), "BMP");
+  save(quarters(200, 400), dir.file("b.bmp"), "BMP");
+  writebytes(dir.file("bad.jpg"), "not a picture");
+  PictureCache cache;
+  const PictureView box{{100, 100}, true};
+  cache.ahead({dir.file("a.bmp"), dir.file("b.bmp"), dir.file("bad.jpg")}, box);
+  EXPECT_EQ(cache.load(dir.file("a.bmp"), box).size(), QSize(100, 50));
+  EXPECT_EQ(cache.load(dir.file("b.bmp"), box).size(), QSize(50, 100));
+  EXPECT_EQ(cache.load(dir.file("b.bmp")).size(), QSize(200, 400)) << "another view";
+  EXPECT_THROW(cache.load(dir.file("bad.jpg"), box), AppError);
+
+  cache.ahead({dir.file("a.bmp")}, box);
+  save(quarters(300, 300), dir.file("a.bmp"), "BMP"); // changed after the decode ahead
+  EXPECT_EQ(cache.load(dir.file("a.bmp"), box).size(), QSize(100, 100));
 }
