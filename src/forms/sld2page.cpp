@@ -29,6 +29,22 @@ bool transparentfor(const std::string &image) {
   return three == "ICO";
 }
 
+// The newer kinds that carry transparency show it as an icon does, whatever
+// their path's first dot says: their see-through pixels hold no colour of
+// their own to fall back on.
+bool seethroughkind(const std::string &image) {
+  const auto dot = image.rfind('.');
+  if (dot == std::string::npos)
+    return false;
+  std::string ext = image.substr(dot + 1);
+  for (char &c : ext)
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const char *kind : {"png", "gif", "webp", "tif", "tiff", "heic", "heif", "avif"})
+    if (ext == kind)
+      return true;
+  return false;
+}
+
 // Without transparency a picture's see-through pixels show the black its
 // colour bitmap holds there.
 QImage opaque(const QImage &picture) {
@@ -65,7 +81,7 @@ void TForm2::loadpage(int top) {
     bool transparent = false;
     QImage picture;
     if (!path.empty()) {
-      transparent = transparentfor(e.image);
+      transparent = transparentfor(e.image) || seethroughkind(e.image);
       try {
         picture = thumbnails().load(path);
       } catch (const std::exception &) {

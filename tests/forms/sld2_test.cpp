@@ -106,6 +106,18 @@ TEST_F(PageTest, WhatEachSlotShows) {
   EXPECT_EQ(l().Images[1]->toolTip(), "missing.bmp");
 }
 
+// The newer kinds with transparency show it as an icon does, even where the
+// path's first dot is a folder's.
+TEST_F(PageTest, TransparentPngsAreSeeThroughAsIconsAre) {
+  std::filesystem::create_directory(dir.file("d.x"));
+  QImage png(32, 32, QImage::Format_ARGB32);
+  png.fill(Qt::transparent);
+  ASSERT_TRUE(png.save(QString::fromStdString(dir.file("d.x/p.PNG")), "PNG"));
+  gfile[1] = {dir.file("d.x/p.PNG"), "", "", "3"};
+  l().FormShow();
+  EXPECT_EQ(slot(0).alpha(), 0);
+}
+
 TEST_F(PageTest, AMissingBlankBitmapAbandonsTheRestOfTheFill) {
   gfile[7] = {"a.bmp", "seven", "", "3"};
   gfile[8] = {"", "eight", "", "3"};
