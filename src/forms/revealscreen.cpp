@@ -8,6 +8,7 @@
 
 #include "fit.h"
 #include "formstyle.h"
+#include "picturememory.h"
 #include "sld0.h"
 
 namespace {
@@ -108,7 +109,7 @@ void RevealScreen::resized() {
   const QSize device = window_->size() * window_->devicePixelRatioF();
   if (backing_.size() == device)
     return;
-  QImage grown(device, QImage::Format_RGB32);
+  QImage grown = newpicture(device.width(), device.height(), QImage::Format_RGB32);
   grown.fill(bgcolour());
   QPainter(&grown).drawImage(0, 0, backing_);
   backing_ = grown;

@@ -9,6 +9,7 @@
 
 #include "emf.h"
 #include "picturefile.h"
+#include "picturememory.h"
 #include "wmf.h"
 
 namespace {
@@ -122,7 +123,7 @@ void Metafile::draw(QPainter &painter, const QRectF &target) const {
 }
 
 QImage Metafile::render(QSize size) const {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QImage image = newpicture(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull())
     return image;
   image.fill(Qt::transparent);
