@@ -4,19 +4,10 @@
 # Usage: bench/listpage_vs_vips.sh [build folder]
 set -euo pipefail
 build=${1:-build}
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-"$build/bench/listpage_bench" --benchmark_filter='ColdPage|WarmPage|Vipsthumbnail' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=json > "$out"
-python3 - "$out" <<'PY'
-import json, sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-def ms(name):
-    for key, b in runs.items():
-        if key.startswith(name) and key.endswith("_median"):
-            return b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6
-    raise SystemExit(f"no result for {name}")
+source "$(dirname "$0")/medians.sh"
+runbench "$build/bench/listpage_bench" 'ColdPage|WarmPage|Vipsthumbnail' 5
+python3 - "$out" <<PY
+$medians
 cold, warm, vips = ms("ColdPage"), ms("WarmPage"), ms("Vipsthumbnail")
 print(f"cold page      {cold:8.1f} ms")
 print(f"warm page      {warm:8.2f} ms")

@@ -6,19 +6,10 @@
 # Usage: bench/showframe_vs_djpeg.sh [build folder]
 set -euo pipefail
 build=${1:-build}
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-"$build/bench/showframe_bench" --benchmark_filter='ShowFrame|Djpeg|FullDecode|EditorStep|Heic|HeifConvert' \
-  --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
-  --benchmark_format=json > "$out"
-python3 - "$out" <<'PY'
-import json, sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-def ms(name):
-    for key, b in runs.items():
-        if key.startswith(name) and key.endswith("_median"):
-            return b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6
-    raise SystemExit(f"no result for {name}")
+source "$(dirname "$0")/medians.sh"
+runbench "$build/bench/showframe_bench" 'ShowFrame|Djpeg|FullDecode|EditorStep|Heic|HeifConvert' 7
+python3 - "$out" <<PY
+$medians
 djpeg, eighth = ms("Djpeg/1/"), ms("Djpeg/8/")
 print(f"djpeg, whole file          {djpeg:8.1f} ms")
 for label, name, target in [

@@ -92,11 +92,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> bmpsize(QIODevice &file) {
 QImage readwithqt(const std::string &nativepath, PictureKind kind) {
   fitqtallocationlimit();
   QFile file;
-  const int fd = openpicture(nativepath);
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    throw cannotopen(nativepath, ArgText::utf8);
-  }
+  openforqt(file, nativepath);
   const bool icon = kind == PictureKind::ico;
   QImageReader reader(&file, icon ? "ico" : "bmp");
   reader.setAutoDetectImageFormat(false); // the extension decides, not the content

@@ -16,6 +16,14 @@ void fitqtallocationlimit() {
   (void)done;
 }
 
+void openforqt(QFile &file, const std::string &nativepath) {
+  const int fd = openpicture(nativepath);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw cannotopen(nativepath, ArgText::utf8);
+  }
+}
+
 namespace {
 // Qt's name for the kind: its own extensions, except tif.
 QByteArray formatof(std::string_view ext) {
@@ -30,11 +38,7 @@ QImage readqtpicture(const std::string &nativepath, std::string_view ext) {
     throw AppError("拡張子 .%s の画像形式は処理できません", std::string(ext), ArgText::utf8);
   fitqtallocationlimit();
   QFile file;
-  const int fd = openpicture(nativepath);
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    throw cannotopen(nativepath, ArgText::utf8);
-  }
+  openforqt(file, nativepath);
   QImageReader reader(&file, format);
   reader.setAutoDetectImageFormat(false); // the extension decides, not the content
   reader.setAutoTransform(true);

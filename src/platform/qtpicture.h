@@ -18,4 +18,9 @@
 // fit. It stays the backstop for what a header does not declare.
 void fitqtallocationlimit();
 
+class QFile;
+// Opens a picture file for a Qt reader, as openpicture() does (no folders,
+// FIFOs or missing files: "ﾌｧｲﾙ %s は開けません").
+void openforqt(QFile &file, const std::string &nativepath);
+
 QImage readqtpicture(const std::string &nativepath, std::string_view ext);
