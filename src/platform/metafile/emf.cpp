@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dib.h"
-#include "player.h"
+#include "gdiplayer.h"
 #include "textcodec.h"
 
 namespace metafile {
@@ -121,7 +121,7 @@ QColor colourref(std::uint32_t c) {
 
 class EmfPlayer {
 public:
-  EmfPlayer(Player &player) : p(player) {}
+  EmfPlayer(GdiPlayer &player) : p(player) {}
   void play(std::uint32_t type, Bytes r);
 
 private:
@@ -157,7 +157,7 @@ private:
   bool triangle(QPointF a, QPointF b, QPointF c, QColor ca, QColor cb, QColor cc);
   std::size_t slot(std::uint32_t index) const { return index; }
 
-  Player &p;
+  GdiPlayer &p;
   // Pixels left for shading triangles; a file with very many of them gets
   // flat ones after that instead of taking long.
   std::int64_t shadingbudget_ = 8'000'000;
@@ -233,7 +233,7 @@ void EmfPlayer::polypoly(std::uint32_t type, Bytes r, bool small) {
 void EmfPlayer::text(Bytes r, std::uint64_t at, bool wide) {
   if (!r.has(at, 40))
     return;
-  Player::Text t;
+  GdiPlayer::Text t;
   t.reference = point(r, at);
   const std::uint64_t chars = r.u32(at + 8), stringat = r.u32(at + 12);
   t.options = static_cast<int>(r.u32(at + 16));
@@ -762,16 +762,16 @@ void EmfPlayer::play(std::uint32_t type, Bytes r) {
     p.roundrect(rect(r, 8), QSizeF(r.i32(24), r.i32(28)));
     break;
   case emr_arc:
-    p.arc(rect(r, 8), point(r, 24), point(r, 32), Player::ArcKind::arc);
+    p.arc(rect(r, 8), point(r, 24), point(r, 32), GdiPlayer::ArcKind::arc);
     break;
   case emr_arcto:
-    p.arc(rect(r, 8), point(r, 24), point(r, 32), Player::ArcKind::arcto);
+    p.arc(rect(r, 8), point(r, 24), point(r, 32), GdiPlayer::ArcKind::arcto);
     break;
   case emr_chord:
-    p.arc(rect(r, 8), point(r, 24), point(r, 32), Player::ArcKind::chord);
+    p.arc(rect(r, 8), point(r, 24), point(r, 32), GdiPlayer::ArcKind::chord);
     break;
   case emr_pie:
-    p.arc(rect(r, 8), point(r, 24), point(r, 32), Player::ArcKind::pie);
+    p.arc(rect(r, 8), point(r, 24), point(r, 32), GdiPlayer::ArcKind::pie);
     break;
   case emr_lineto:
     p.lineto(point(r, 8));
@@ -934,7 +934,7 @@ void playemf(Bytes file, const EmfHeader &h, QPainter &painter, const QRectF &ou
       QTransform::fromTranslate(-picture.left(), -picture.top()) *
       QTransform::fromScale(output.width() / picture.width(), output.height() / picture.height()) *
       QTransform::fromTranslate(output.left(), output.top());
-  Player player(
+  GdiPlayer player(
       painter, devicetomm * mmtoout,
       QSizeF(h.device.width() / h.millimetres.width(), h.device.height() / h.millimetres.height()),
       output);

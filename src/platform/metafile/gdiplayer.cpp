@@ -1,4 +1,4 @@
-#include "player.h"
+#include "gdiplayer.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -58,13 +58,14 @@ QImage withoutcolour(const QImage &image, QRgb keyed) {
 
 } // namespace
 
-Player::Player(QPainter &painter, const QTransform &devicetoout, QSizeF pixelspermm, QRectF output)
+GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &devicetoout, QSizeF pixelspermm,
+                     QRectF output)
     : painter_(painter), devicetoout_(devicetoout), pixelspermm_(pixelspermm), output_(output) {
   painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                           QPainter::SmoothPixmapTransform);
 }
 
-void Player::setobject(std::size_t index, GdiObject object) {
+void GdiPlayer::setobject(std::size_t index, GdiObject object) {
   // A file whose header counts too few handles still names its objects:
   // the table grows, within the 16 bits a handle count has.
   if (index >= objects_.size() && index < 65536)
@@ -73,18 +74,18 @@ void Player::setobject(std::size_t index, GdiObject object) {
     objects_[index] = std::move(object);
 }
 
-std::optional<std::size_t> Player::freeslot() const {
+std::optional<std::size_t> GdiPlayer::freeslot() const {
   for (std::size_t i = 0; i < objects_.size(); ++i)
     if (std::holds_alternative<std::monostate>(objects_[i]))
       return i;
   return std::nullopt;
 }
 
-const GdiObject *Player::object(std::size_t index) const {
+const GdiObject *GdiPlayer::object(std::size_t index) const {
   return index < objects_.size() ? &objects_[index] : nullptr;
 }
 
-void Player::selectobject(std::size_t index) {
+void GdiPlayer::selectobject(std::size_t index) {
   const GdiObject *o = object(index);
   if (!o)
     return;
@@ -98,7 +99,7 @@ void Player::selectobject(std::size_t index) {
     selectclipregion(region, 5);
 }
 
-void Player::selectstock(std::uint32_t index) {
+void GdiPlayer::selectstock(std::uint32_t index) {
   auto brush = [&](Brush::Kind kind, QColor c) {
     dc.brush = Brush();
     dc.brush.kind = kind;
@@ -159,17 +160,17 @@ void Player::selectstock(std::uint32_t index) {
   }
 }
 
-void Player::deleteobject(std::size_t index) {
+void GdiPlayer::deleteobject(std::size_t index) {
   if (index < objects_.size())
     objects_[index] = std::monostate();
 }
 
-void Player::savedc() {
+void GdiPlayer::savedc() {
   if (saved_.size() < 10000) // deeper is a damaged file; the extra saves are ignored
     saved_.push_back(dc);
 }
 
-void Player::restoredc(int relative) {
+void GdiPlayer::restoredc(int relative) {
   std::int64_t index;
   if (relative < 0)
     index = static_cast<std::int64_t>(saved_.size()) + relative;
@@ -184,22 +185,22 @@ void Player::restoredc(int relative) {
   clipdirty_ = true;
 }
 
-void Player::setmapmode(int mode) {
+void GdiPlayer::setmapmode(int mode) {
   if (mode >= mm_text && mode <= mm_anisotropic)
     dc.mapmode = mode;
 }
 
-void Player::setwindowext(QSizeF s) {
+void GdiPlayer::setwindowext(QSizeF s) {
   if (s.width() != 0 && s.height() != 0)
     dc.winext = s;
 }
 
-void Player::setviewportext(QSizeF s) {
+void GdiPlayer::setviewportext(QSizeF s) {
   if (s.width() != 0 && s.height() != 0)
     dc.vpext = s;
 }
 
-QTransform Player::pagetodevice() const {
+QTransform GdiPlayer::pagetodevice() const {
   double sx = 1, sy = 1;
   QPointF vporg = dc.vporg;
   if (windowtooutput_) {
@@ -245,15 +246,15 @@ QTransform Player::pagetodevice() const {
   return QTransform(sx, 0, 0, sy, vporg.x() - dc.winorg.x() * sx, vporg.y() - dc.winorg.y() * sy);
 }
 
-QTransform Player::logicaltooutput() const {
+QTransform GdiPlayer::logicaltooutput() const {
   return dc.world * pagetodevice() * devicetoout_;
 }
 
-bool Player::usable(const QTransform &t) const {
+bool GdiPlayer::usable(const QTransform &t) const {
   return finite(t) && scaleof(t) > 1e-9;
 }
 
-QPen Player::qpen(const QTransform &t, const QRectF &outbounds) const {
+QPen GdiPlayer::qpen(const QTransform &t, const QRectF &outbounds) const {
   const Pen &p = dc.pen;
   QColor colour = p.colour;
   if (dc.rop2 == 1)
@@ -334,7 +335,7 @@ QPen Player::qpen(const QTransform &t, const QRectF &outbounds) const {
   return pen;
 }
 
-QBrush Player::qbrush(const Brush &b) const {
+QBrush GdiPlayer::qbrush(const Brush &b) const {
   QBrush brush;
   switch (b.kind) {
   case Brush::solid:
@@ -363,7 +364,7 @@ QBrush Player::qbrush(const Brush &b) const {
   return brush;
 }
 
-void Player::fillwith(const QPainterPath &path, const Brush &b, const QTransform &t) {
+void GdiPlayer::fillwith(const QPainterPath &path, const Brush &b, const QTransform &t) {
   if (b.kind == Brush::null)
     return;
   QBrush brush = qbrush(b);
@@ -375,7 +376,7 @@ void Player::fillwith(const QPainterPath &path, const Brush &b, const QTransform
   painter_.fillPath(path, brush);
 }
 
-void Player::applyclip() {
+void GdiPlayer::applyclip() {
   if (!clipdirty_)
     return;
   painter_.setTransform(QTransform());
@@ -389,7 +390,7 @@ void Player::applyclip() {
   clipdirty_ = false;
 }
 
-void Player::draw(const QPainterPath &shape, bool fill, bool stroke) {
+void GdiPlayer::draw(const QPainterPath &shape, bool fill, bool stroke) {
   if (inpath_) {
     path_.addPath(shape);
     return;
@@ -414,17 +415,17 @@ void Player::draw(const QPainterPath &shape, bool fill, bool stroke) {
     painter_.strokePath(path, qpen(t, bounds));
 }
 
-void Player::moveto(QPointF p) {
+void GdiPlayer::moveto(QPointF p) {
   dc.current = p;
   if (inpath_)
     path_.moveTo(p);
 }
 
-void Player::lineto(QPointF p) {
+void GdiPlayer::lineto(QPointF p) {
   polylineto({p});
 }
 
-void Player::polylineto(const std::vector<QPointF> &points) {
+void GdiPlayer::polylineto(const std::vector<QPointF> &points) {
   if (points.empty())
     return;
   QPainterPath shape(dc.current);
@@ -441,7 +442,7 @@ void Player::polylineto(const std::vector<QPointF> &points) {
   dc.current = points.back();
 }
 
-void Player::polyline(const std::vector<QPointF> &points) {
+void GdiPlayer::polyline(const std::vector<QPointF> &points) {
   if (points.size() < 2)
     return;
   QPainterPath shape(points[0]);
@@ -450,7 +451,7 @@ void Player::polyline(const std::vector<QPointF> &points) {
   draw(shape, false, true);
 }
 
-void Player::polypolyline(const std::vector<std::vector<QPointF>> &lines) {
+void GdiPlayer::polypolyline(const std::vector<std::vector<QPointF>> &lines) {
   QPainterPath shape;
   for (const auto &points : lines) {
     if (points.size() < 2)
@@ -462,11 +463,11 @@ void Player::polypolyline(const std::vector<std::vector<QPointF>> &lines) {
   draw(shape, false, true);
 }
 
-void Player::polygon(const std::vector<QPointF> &points) {
+void GdiPlayer::polygon(const std::vector<QPointF> &points) {
   polypolygon({points});
 }
 
-void Player::polypolygon(const std::vector<std::vector<QPointF>> &polygons) {
+void GdiPlayer::polypolygon(const std::vector<std::vector<QPointF>> &polygons) {
   QPainterPath shape;
   for (const auto &points : polygons) {
     if (points.size() < 2)
@@ -479,7 +480,7 @@ void Player::polypolygon(const std::vector<std::vector<QPointF>> &polygons) {
   draw(shape, true, true);
 }
 
-void Player::polybezier(const std::vector<QPointF> &points, bool fromcurrent) {
+void GdiPlayer::polybezier(const std::vector<QPointF> &points, bool fromcurrent) {
   std::size_t i = fromcurrent ? 0 : 1;
   if (!fromcurrent && points.empty())
     return;
@@ -498,7 +499,8 @@ void Player::polybezier(const std::vector<QPointF> &points, bool fromcurrent) {
     dc.current = shape.currentPosition();
 }
 
-void Player::polydraw(const std::vector<QPointF> &points, const std::vector<std::uint8_t> &types) {
+void GdiPlayer::polydraw(const std::vector<QPointF> &points,
+                         const std::vector<std::uint8_t> &types) {
   QPainterPath shape(dc.current);
   const std::size_t n = std::min(points.size(), types.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -522,25 +524,25 @@ void Player::polydraw(const std::vector<QPointF> &points, const std::vector<std:
   draw(shape, false, true);
 }
 
-void Player::rectangle(QRectF r) {
+void GdiPlayer::rectangle(QRectF r) {
   QPainterPath shape;
   shape.addRect(r.normalized());
   draw(shape, true, true);
 }
 
-void Player::roundrect(QRectF r, QSizeF corner) {
+void GdiPlayer::roundrect(QRectF r, QSizeF corner) {
   QPainterPath shape;
   shape.addRoundedRect(r.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
   draw(shape, true, true);
 }
 
-void Player::ellipse(QRectF r) {
+void GdiPlayer::ellipse(QRectF r) {
   QPainterPath shape;
   shape.addEllipse(r.normalized());
   draw(shape, true, true);
 }
 
-void Player::arc(QRectF box, QPointF start, QPointF end, ArcKind kind) {
+void GdiPlayer::arc(QRectF box, QPointF start, QPointF end, ArcKind kind) {
   const QRectF b = box.normalized();
   if (b.width() <= 0 || b.height() <= 0)
     return;
@@ -586,7 +588,7 @@ void Player::arc(QRectF box, QPointF start, QPointF end, ArcKind kind) {
   draw(shape, closed, true);
 }
 
-void Player::anglearc(QPointF centre, double radius, double start, double sweep) {
+void GdiPlayer::anglearc(QPointF centre, double radius, double start, double sweep) {
   if (!std::isfinite(start) || !std::isfinite(sweep) || radius <= 0)
     return;
   const QRectF b(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -604,7 +606,7 @@ void Player::anglearc(QPointF centre, double radius, double start, double sweep)
   draw(shape, false, true);
 }
 
-void Player::setpixel(QPointF p, QColor c) {
+void GdiPlayer::setpixel(QPointF p, QColor c) {
   const QTransform t = logicaltooutput();
   if (!usable(t) || inpath_)
     return;
@@ -617,7 +619,7 @@ void Player::setpixel(QPointF p, QColor c) {
   painter_.fillRect(QRectF(o.x(), o.y(), side, side), c);
 }
 
-QFont Player::qfont(double pixels) const {
+QFont GdiPlayer::qfont(double pixels) const {
   QFont font(dc.font.face.isEmpty() ? QStringLiteral("sans-serif") : dc.font.face);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setWeight(
@@ -630,7 +632,7 @@ QFont Player::qfont(double pixels) const {
   return font;
 }
 
-void Player::text(const Text &t) {
+void GdiPlayer::text(const Text &t) {
   if (inpath_ || dc.rop2 == 11)
     return;
   const QTransform lt = logicaltooutput();
@@ -798,7 +800,7 @@ void Player::text(const Text &t) {
   }
 }
 
-void Player::blit(QRectF dest, const QImage &source, QRectF from, std::uint32_t rop) {
+void GdiPlayer::blit(QRectF dest, const QImage &source, QRectF from, std::uint32_t rop) {
   if (inpath_ || source.isNull() || from.width() == 0 || from.height() == 0)
     return;
   switch (rop) {
@@ -849,7 +851,7 @@ void Player::blit(QRectF dest, const QImage &source, QRectF from, std::uint32_t 
   (void)srccopy;
 }
 
-void Player::patblt(QRectF dest, std::uint32_t rop) {
+void GdiPlayer::patblt(QRectF dest, std::uint32_t rop) {
   if (inpath_ || rop == nop)
     return;
   const QTransform lt = logicaltooutput();
@@ -876,22 +878,22 @@ void Player::patblt(QRectF dest, std::uint32_t rop) {
   }
 }
 
-void Player::beginpath() {
+void GdiPlayer::beginpath() {
   inpath_ = true;
   path_ = QPainterPath();
 }
 
-void Player::abortpath() {
+void GdiPlayer::abortpath() {
   inpath_ = false;
   path_ = QPainterPath();
 }
 
-void Player::closefigure() {
+void GdiPlayer::closefigure() {
   if (inpath_)
     path_.closeSubpath();
 }
 
-void Player::fillpath(bool fill, bool stroke) {
+void GdiPlayer::fillpath(bool fill, bool stroke) {
   inpath_ = false;
   const QPainterPath shape = path_;
   path_ = QPainterPath();
@@ -909,7 +911,7 @@ void Player::fillpath(bool fill, bool stroke) {
     draw(shape, false, true);
 }
 
-void Player::selectclippath(int mode) {
+void GdiPlayer::selectclippath(int mode) {
   inpath_ = false;
   const QTransform t = logicaltooutput();
   if (usable(t)) {
@@ -920,7 +922,7 @@ void Player::selectclippath(int mode) {
   path_ = QPainterPath();
 }
 
-void Player::combineclip(const QPainterPath &shape, int mode) {
+void GdiPlayer::combineclip(const QPainterPath &shape, int mode) {
   QPainterPath whole;
   whole.addRect(output_.adjusted(-2, -2, 2, 2));
   const QPainterPath current = dc.clip ? *dc.clip : whole;
@@ -947,7 +949,7 @@ void Player::combineclip(const QPainterPath &shape, int mode) {
   clipdirty_ = true;
 }
 
-void Player::intersectcliprect(QRectF r) {
+void GdiPlayer::intersectcliprect(QRectF r) {
   const QTransform t = logicaltooutput();
   if (!usable(t))
     return;
@@ -956,7 +958,7 @@ void Player::intersectcliprect(QRectF r) {
   combineclip(t.map(shape), 1);
 }
 
-void Player::excludecliprect(QRectF r) {
+void GdiPlayer::excludecliprect(QRectF r) {
   const QTransform t = logicaltooutput();
   if (!usable(t))
     return;
@@ -965,7 +967,7 @@ void Player::excludecliprect(QRectF r) {
   combineclip(t.map(shape), 4);
 }
 
-void Player::offsetclip(QPointF d) {
+void GdiPlayer::offsetclip(QPointF d) {
   if (!dc.clip)
     return;
   const QTransform t = logicaltooutput();
@@ -976,7 +978,7 @@ void Player::offsetclip(QPointF d) {
   clipdirty_ = true;
 }
 
-void Player::selectclipregion(const Region *region, int mode) {
+void GdiPlayer::selectclipregion(const Region *region, int mode) {
   if (!region) { // no region: back to no clipping (only a copy means that)
     if (mode == 5) {
       dc.clip.reset();
@@ -987,7 +989,7 @@ void Player::selectclipregion(const Region *region, int mode) {
   combineclip(devicetoout_.map(region->path), mode);
 }
 
-void Player::fillregion(const Region &region, const Brush &brush) {
+void GdiPlayer::fillregion(const Region &region, const Brush &brush) {
   if (inpath_)
     return;
   applyclip();
@@ -995,7 +997,7 @@ void Player::fillregion(const Region &region, const Brush &brush) {
   fillwith(region.path, brush, devicetoout_);
 }
 
-void Player::frameregion(const Region &region, const Brush &brush, QSizeF stroke) {
+void GdiPlayer::frameregion(const Region &region, const Brush &brush, QSizeF stroke) {
   if (inpath_)
     return;
   applyclip();
@@ -1004,7 +1006,7 @@ void Player::frameregion(const Region &region, const Brush &brush, QSizeF stroke
   painter_.strokePath(region.path.simplified(), pen);
 }
 
-void Player::invertregion(const Region &region) {
+void GdiPlayer::invertregion(const Region &region) {
   if (inpath_)
     return;
   applyclip();

@@ -12,11 +12,11 @@
 
 namespace metafile {
 
-class Player {
+class GdiPlayer {
 public:
   // devicetoout maps device units to the output's pixels; pixelspermm is
   // the reference device's resolution, which the fixed map modes use.
-  Player(QPainter &painter, const QTransform &devicetoout, QSizeF pixelspermm, QRectF output);
+  GdiPlayer(QPainter &painter, const QTransform &devicetoout, QSizeF pixelspermm, QRectF output);
 
   DcState dc;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dib.h"
-#include "player.h"
+#include "gdiplayer.h"
 #include "sjiscodec.h"
 #include "textcodec.h"
 
@@ -75,7 +75,7 @@ QColor colourref(std::uint32_t c) {
 
 class WmfPlayer {
 public:
-  explicit WmfPlayer(Player &player) : p(player) {}
+  explicit WmfPlayer(GdiPlayer &player) : p(player) {}
   void play(std::uint16_t function, Bytes r);
 
 private:
@@ -107,11 +107,11 @@ private:
   void bitmap(std::uint16_t function, Bytes r);
   void createregion(Bytes r);
 
-  Player &p;
+  GdiPlayer &p;
 };
 
 void WmfPlayer::text(Bytes r, bool extended) {
-  Player::Text t;
+  GdiPlayer::Text t;
   std::uint64_t length, stringat;
   if (!extended) {
     length = r.u16(6);
@@ -320,9 +320,9 @@ void WmfPlayer::play(std::uint16_t function, Bytes r) {
   case meta_arc:
   case meta_pie:
   case meta_chord: {
-    const auto kind = function == meta_arc   ? Player::ArcKind::arc
-                      : function == meta_pie ? Player::ArcKind::pie
-                                             : Player::ArcKind::chord;
+    const auto kind = function == meta_arc   ? GdiPlayer::ArcKind::arc
+                      : function == meta_pie ? GdiPlayer::ArcKind::pie
+                                             : GdiPlayer::ArcKind::chord;
     p.arc(box(r, 4), QPointF(arg(r, 3), arg(r, 2)), QPointF(arg(r, 1), arg(r, 0)), kind);
     break;
   }
@@ -548,7 +548,7 @@ std::optional<WmfHeader> readwmfheader(Bytes file) {
 }
 
 void playwmf(Bytes file, const WmfHeader &h, QPainter &painter, const QRectF &output) {
-  Player player(painter, QTransform(), QSizeF(96 / 25.4, 96 / 25.4), output);
+  GdiPlayer player(painter, QTransform(), QSizeF(96 / 25.4, 96 / 25.4), output);
   player.setwindowtooutput(true);
   player.setnaturalscale(output.width() / h.natural.width());
   player.setwindoworg(h.window.topLeft());
