@@ -95,6 +95,10 @@ public:
   // Batch registration.
   void Button12Click();
   void Button15Click();
+  // Files dropped on the window: a slide file is loaded as "sldファイル読込"
+  // loads it, pictures are inserted at the current frame as "画像一括挿入"
+  // does, or with Shift written over as "画像一括上書" does.
+  void filesdropped(const QStringList &files, bool shift);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -109,7 +113,9 @@ private:
   void FormCreate();
   void partmode(QSize size);
   void setinterval(int n);
-  void registerpictures(bool insert);
+  // The commands after their file dialogs: the drop runs them too.
+  void registerpictures(bool insert, const QStringList &chosen);
+  void loadslide(const QString &chosen);
   // A sound or music file from OpenDialog2: as chosen, and as table text.
   std::optional<std::pair<QString, std::string>> choosesound();
   void wholemode();

@@ -115,12 +115,7 @@ std::optional<QStringList> run(FileDialog &dialog) {
   auto chosen = dialogs().choosefiles(dialog);
   if (!chosen || chosen->isEmpty())
     return std::nullopt;
-  const QFileInfo first(chosen->first());
-  dialog.lastfolder = first.absolutePath();
-  dialog.lastname = first.fileName();
-  if (dialog.changesfolder)
-    QDir::setCurrent(dialog.lastfolder);
-  return chosen;
+  return takechoice(dialog, *chosen);
 }
 
 } // namespace
@@ -140,6 +135,17 @@ std::optional<QString> runopen(FileDialog &dialog) {
 
 std::optional<QStringList> runopenpictures(FileDialog &dialog) {
   return run(dialog);
+}
+
+QStringList takechoice(FileDialog &dialog, const QStringList &chosen) {
+  if (chosen.isEmpty())
+    return chosen;
+  const QFileInfo first(chosen.first());
+  dialog.lastfolder = first.absolutePath();
+  dialog.lastname = first.fileName();
+  if (dialog.changesfolder)
+    QDir::setCurrent(dialog.lastfolder);
+  return chosen;
 }
 
 std::optional<QString> runsave(FileDialog &dialog) {
