@@ -29,6 +29,10 @@ public:
   void viewframe(int n);
   // Loads a slide file (native name) into the table and the window.
   void readsld(const std::string &path);
+  // A slide file named at start (the desktop opening it): loaded by the
+  // start-up load instead of the settings file's, and then the settings
+  // file's slide file.
+  void openatstart(const QString &path);
 
   // Top bar.
   QPushButton *Button2, *Button11, *Button13, *Button10;

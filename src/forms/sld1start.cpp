@@ -24,6 +24,13 @@ void TForm1::Timer1Timer() {
     readsld(lastfile);
 }
 
+void TForm1::openatstart(const QString &path) {
+  lastfile = tonative(path);
+  slidefile = lastfile;
+  Edit3->setText(path);
+  autoload = true;
+}
+
 void TForm1::readsld(const std::string &path) {
   Edit1->clear();
   Edit2->clear();

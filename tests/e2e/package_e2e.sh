@@ -21,6 +21,7 @@ for f in ./usr/bin/quillane ./usr/libexec/quillane/quillane \
          ./usr/share/quillane/demo/demo.sld ./usr/share/quillane/help/index.html \
          ./usr/share/applications/org.quillane.Quillane.desktop \
          ./usr/share/metainfo/org.quillane.Quillane.metainfo.xml \
+         ./usr/share/mime/packages/org.quillane.Quillane.mime.xml \
          ./usr/share/icons/hicolor/16x16/apps/quillane.png ./usr/share/icons/hicolor/256x256/apps/quillane.png \
          ./usr/share/icons/hicolor/scalable/apps/quillane.svg; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
@@ -41,6 +42,12 @@ if command -v appstreamcli > /dev/null; then
 fi
 grep -qx "Categories=Graphics;Presentation;" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
   fail "desktop entry categories"
+grep -qx "MimeType=application/x-quillane-slideshow;" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
+  fail "desktop entry MIME type"
+grep -qx "Exec=quillane %f" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
+  fail "desktop entry does not pass the file"
+grep -q '<glob pattern="\*.sld"/>' "$root/usr/share/mime/packages/org.quillane.Quillane.mime.xml" ||
+  fail "no .sld glob"
 
 export HOME="$work/ホーム フォルダ" XDG_DATA_HOME=
 unset QUILLANE_WORKDIR
