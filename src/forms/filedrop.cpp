@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -17,22 +18,27 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched != window_)
-      return false;
+    // A line edit of the window takes dragged text as its own; dragged
+    // files are the window's wherever they are dropped.
+    const bool own = watched == window_;
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto *drag = static_cast<QDropEvent *>(event);
-      if (droppedfiles(drag->mimeData()).isEmpty())
+      if (!droppedfiles(drag->mimeData()).isEmpty())
+        drag->acceptProposedAction();
+      else if (own)
         drag->ignore();
       else
-        drag->acceptProposedAction();
+        return false;
       return true;
     }
     case QEvent::Drop: {
       auto *drop = static_cast<QDropEvent *>(event);
       const QStringList files = droppedfiles(drop->mimeData());
       if (files.isEmpty()) {
+        if (!own)
+          return false;
         drop->ignore();
         return true;
       }
@@ -75,7 +81,10 @@ QStringList droppedfiles(const QMimeData *data) {
 
 void acceptfiledrops(QWidget *window, FileDropHandler handler) {
   window->setAcceptDrops(true);
-  window->installEventFilter(new FileDropFilter(window, std::move(handler)));
+  auto *filter = new FileDropFilter(window, std::move(handler));
+  window->installEventFilter(filter);
+  for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+    edit->installEventFilter(filter);
 }
 
 bool isslidefile(const QString &path) {

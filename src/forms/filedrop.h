@@ -14,9 +14,10 @@ QStringList droppedfiles(const QMimeData *data);
 // What a window does with dropped files; shift tells whether Shift was held.
 using FileDropHandler = std::function<void(const QStringList &files, bool shift)>;
 
-// Lets window take drops of local files. The handler runs under the default
-// error handling once the drop is over, so that a message box it shows does
-// not keep the file manager's drag waiting.
+// Lets window take drops of local files, its line edits too (which keep
+// taking dragged text). Call it once the window's controls exist. The handler runs under the
+// default error handling once the drop is over, so that a message box it shows does not keep the
+// file manager's drag waiting.
 void acceptfiledrops(QWidget *window, FileDropHandler handler);
 
 // Whether a dropped file is a slide file (by its extension, in any case).

@@ -103,6 +103,30 @@ TEST_F(EditorDropTest, PicturesAreRegisteredAsTheBatchButtonsDoInTheOrderDropped
   EXPECT_EQ(f().OpenPictureDialog2.lastname, "b.bmp") << "remembered as if chosen";
 }
 
+TEST_F(EditorDropTest, FilesDroppedOnAFieldAreTheWindowsTextStaysTheFields) {
+  tenframes();
+  f().curframe = 3;
+  f().viewframe(3);
+  ASSERT_EQ(f().Edit2->text(), "c3");
+  for (QLineEdit *field : {f().Edit2, f().Edit1, f().Edit4}) {
+    SCOPED_TRACE(field->accessibleName().toStdString());
+    f().curframe = 3;
+    gfile[3] = {"old.bmp", "c3", "", "3"};
+    f().viewframe(3);
+    ASSERT_TRUE(dropfiles(*field, {pic("a.bmp")}, Qt::ShiftModifier));
+    EXPECT_EQ(gfile[3], (gfileb{dir.file("a.bmp"), "", "", "3"}));
+    EXPECT_EQ(gfile[4].comment, "c4");
+    EXPECT_EQ(f().Edit2->text(), "") << "the caption is the new frame's";
+  }
+  // Text is the field's own: a caption edit takes it, the table is untouched
+  // until the user's edit stores it.
+  QMimeData text;
+  text.setText(QStringLiteral("typed"));
+  EXPECT_TRUE(drop(*f().Edit2, text));
+  EXPECT_TRUE(f().Edit2->text().contains("typed"));
+  EXPECT_EQ(f().OpenPictureDialog2.lastname, "a.bmp");
+}
+
 TEST_F(EditorDropTest, PathsASlideFileCannotHoldAreRefusedAsByTheButtons) {
   tenframes();
   f().curframe = 1;
