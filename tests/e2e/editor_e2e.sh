@@ -35,6 +35,14 @@ cp "$shots/screen.png" "$shots/editor.png"
 clickin "$editortitle" 690 545
 waitfor visible "Quillane Ver1.88M" || fail "no confirmation box"
 import -window root "$shots/quit-confirm.png"
+if [ -n "${E2E_WM-}" ]; then
+  # A message box asks the window manager for no minimise or maximise
+  # (Motif functions 8 and 16).
+  hints=$(xprop -id "$(window "Quillane Ver1.88M")" _MOTIF_WM_HINTS)
+  grep -q "=" <<< "$hints" || fail "the message box gives no hints: $hints"
+  functions=$(sed 's/.*= *//' <<< "$hints" | cut -d, -f2 | tr -d ' ')
+  [ $((functions & 24)) -eq 0 ] || fail "the message box can be minimised or maximised: $hints"
+fi
 xdotool key Return
 waitfor bash -c "! kill -0 $app 2> /dev/null" || fail "the program did not quit"
 wait "$app" || fail "the program exited with an error"
