@@ -31,7 +31,7 @@ public:
   void readsld(const std::string &path);
   // A slide file named at start (the desktop opening it): loaded by the
   // start-up load instead of the settings file's, and then the settings
-  // file's slide file.
+  // file's slide file; its folder becomes current.
   void openatstart(const QString &path);
 
   // Top bar.

@@ -4,7 +4,7 @@
 # launcher then starts the program under Xvfb in a fresh home whose path has
 # a space and Japanese letters: the working folder receives the pictures
 # (a picture of the user's own is kept), the demo and a settings file, and
-# the editor shows the demo.
+# the editor shows the demo; started again with a slide file, it shows that.
 # Usage: package_e2e.sh <build folder>
 set -euo pipefail
 build=$(realpath "$1")
@@ -70,4 +70,22 @@ cmp "$root/usr/share/quillane/demo/fuyu.bmp" "$home/mascot.bmp" || fail "the use
 cmp "$root/usr/share/quillane/avi.bmp" "$home/avi.bmp" || fail "avi.bmp not copied"
 cmp "$root/usr/share/quillane/demo/demo.sld" "$home/demo.sld" || fail "demo not copied"
 grep -qF "slidefilename=$home/demo.sld" "$home/karvent.ini" || fail "settings: $(cat "$home/karvent.ini")"
+
+# A slide file named to the launcher (as the desktop entry's %f does), here
+# relative to the folder it is started in, is shown instead of the demo;
+# its bare picture names are found beside it.
+kill "$app"
+wait "$app" 2> /dev/null || true
+mkdir -p "$work/shows"
+convert -size 64x64 xc:'#ff8000' "BMP3:$work/shows/orange.bmp"
+printf '\r\n0\r\n\r\n3\r\norange.bmp\r\n\r\n\r\n3\r\n' > "$work/shows/orange.sld"
+(cd "$work/shows" && exec "$root/usr/bin/quillane" orange.sld > "$work/out.log" 2>&1) &
+app=$!
+waitfor visible "$editortitle" || fail "no main window with a slide file named"
+orange() {
+  local r g b
+  IFS=, read -r r g b <<< "$(pixelin "$editortitle" 28 38)"
+  [ "$r" -gt 200 ] && [ "$g" -gt 100 ] && [ "$g" -lt 160 ] && [ "$b" -lt 60 ]
+}
+waitfor orange || fail "the named slide file is not shown"
 echo "PASS"
