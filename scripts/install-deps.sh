@@ -13,6 +13,8 @@ packages=(
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
   # tests and real-window runs (heif-enc makes the tests' HEIC pictures)
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples
+  # end-to-end runs under a real window manager with a panel
+  openbox tint2 x11-utils
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and its metainfo check
   dpkg-dev file appstream
   # benchmarks (the soak makes its movie with gst-launch and plays its sounds

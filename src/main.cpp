@@ -3,6 +3,7 @@
 #include "appsetup.h"
 #include "forms.h"
 #include "sld1.h"
+#include "startfile.h"
 
 int main(int argc, char *argv[]) {
   returnpicturememory();
@@ -12,6 +13,7 @@ int main(int argc, char *argv[]) {
   loadjapanesetranslations(app);
 
   createforms();
+  startdesktop(*Form1, QApplication::arguments());
   Form1->show();
   const int code = QApplication::exec();
   destroyforms();

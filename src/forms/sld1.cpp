@@ -14,12 +14,14 @@
 
 #include "appsetup.h"
 #include "fieldvalidator.h"
+#include "filedrop.h"
 #include "formstyle.h"
 #include "guard.h"
 #include "helpicon.h"
 #include "picturebox.h"
 #include "registration.h"
 #include "settings.h"
+#include "showkeys.h"
 #include "sjiscodec.h"
 #include "sld0.h"
 #include "spinbutton.h"
@@ -188,6 +190,9 @@ void TForm1::connecthandlers() {
           guarded([this](QPoint at) { Image1MouseMove(at); }));
   Edit5->installEventFilter(this);
   Panel1->installEventFilter(this);
+  bindkeys(this, {Qt::Key_F1}, [this] { SpeedButton1Click(); });
+  acceptfiledrops(this,
+                  [this](const QStringList &files, bool shift) { filesdropped(files, shift); });
 }
 
 void TForm1::sethints() {

@@ -30,6 +30,10 @@ public:
   void viewframe(int n);
   // Loads a slide file (native name) into the table and the window.
   void readsld(const std::string &path);
+  // A slide file named at start (the desktop opening it): loaded by the
+  // start-up load instead of the settings file's, and then the settings
+  // file's slide file; its folder becomes current.
+  void openatstart(const QString &path);
 
   // Top bar.
   QPushButton *Button2, *Button11, *Button13, *Button10;
@@ -96,6 +100,10 @@ public:
   // Batch registration.
   void Button12Click();
   void Button15Click();
+  // Files dropped on the window: a slide file is loaded as "sldファイル読込"
+  // loads it, pictures are inserted at the current frame as "画像一括挿入"
+  // does, or with Shift written over as "画像一括上書" does.
+  void filesdropped(const QStringList &files, bool shift);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,7 +118,9 @@ private:
   void FormCreate();
   void partmode(QSize size);
   void setinterval(int n);
-  void registerpictures(bool insert);
+  // The commands after their file dialogs: the drop runs them too.
+  void registerpictures(bool insert, const QStringList &chosen);
+  void loadslide(const QString &chosen);
   // A sound or music file from OpenDialog2: as chosen, and as table text.
   std::optional<std::pair<QString, std::string>> choosesound();
   void wholemode();

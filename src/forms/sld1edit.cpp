@@ -158,13 +158,15 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button2Click() {
-  const auto chosen = runopen(OpenDialog1);
-  if (!chosen)
-    return;
-  lastfile = tonative(*chosen);
+  if (const auto chosen = runopen(OpenDialog1))
+    loadslide(*chosen);
+}
+
+void TForm1::loadslide(const QString &chosen) {
+  lastfile = tonative(chosen);
   readsld(lastfile);
   slidefile = lastfile;
-  Edit3->setText(*chosen);
+  Edit3->setText(chosen);
   Edit3->setCursorPosition(0);
   showfrom = 1;
   showto = 1;
@@ -190,11 +192,8 @@ void TForm1::Button16Click() {
     Form4->open();
 }
 
-void TForm1::registerpictures(bool insert) {
-  const auto chosen = runopenpictures(OpenPictureDialog2);
-  if (!chosen)
-    return;
-  const auto paths = registrablepaths(*chosen);
+void TForm1::registerpictures(bool insert, const QStringList &chosen) {
+  const auto paths = registrablepaths(chosen);
   if (paths.empty())
     return;
   curframe =
@@ -203,9 +202,11 @@ void TForm1::registerpictures(bool insert) {
 }
 
 void TForm1::Button15Click() {
-  registerpictures(false);
+  if (const auto chosen = runopenpictures(OpenPictureDialog2))
+    registerpictures(false, *chosen);
 }
 
 void TForm1::Button12Click() {
-  registerpictures(true);
+  if (const auto chosen = runopenpictures(OpenPictureDialog2))
+    registerpictures(true, *chosen);
 }

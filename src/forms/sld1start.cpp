@@ -24,6 +24,17 @@ void TForm1::Timer1Timer() {
     readsld(lastfile);
 }
 
+void TForm1::openatstart(const QString &path) {
+  // Its folder becomes current as if it were chosen in "sldファイル読込"'s
+  // dialog: the bare picture names of a slide file saved without folders
+  // are beside it.
+  takechoice(OpenDialog1, {path});
+  lastfile = tonative(path);
+  slidefile = lastfile;
+  Edit3->setText(path);
+  autoload = true;
+}
+
 void TForm1::readsld(const std::string &path) {
   Edit1->clear();
   Edit2->clear();

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "fieldvalidator.h"
+#include "filedrop.h"
 #include "formstyle.h"
 #include "guard.h"
 #include "picturebox.h"
@@ -155,6 +156,7 @@ void TForm2::connecthandlers() {
   on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
   on(Button4, &QPushButton::clicked, &TForm2::Button4Click);
   Edit15->installEventFilter(this);
+  acceptfiledrops(this, [this](const QStringList &files, bool) { filesdropped(files); });
 }
 
 void TForm2::FormCreate() {

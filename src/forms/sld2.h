@@ -4,7 +4,9 @@
 
 #include "activatedform.h"
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogs.h"
@@ -77,6 +79,8 @@ public:
   void RadioGroup1Click(int index);
   // The lower panel.
   void BitBtn1Click();
+  // Files dropped on the window, appended as "ﾌｧｲﾙ末尾に追加" appends them.
+  void filesdropped(const QStringList &files);
   void Button3Click();
   void Button4Click();
 
@@ -91,6 +95,8 @@ private:
   void jump();
   void refill();
   void registerpictures(int n, bool insert);
+  // Appending, choose being the file dialog or the drop.
+  void appendpictures(const std::function<std::optional<QStringList>()> &choose);
   void pick(int n, bool swap);
   void copytoclipboard(int n);
   void prefetchneighbours(int top);

@@ -11,11 +11,20 @@
 #include "tableops.h"
 
 void TForm2::BitBtn1Click() {
+  appendpictures([this] { return runopenpictures(OpenPictureDialog2); });
+}
+
+void TForm2::filesdropped(const QStringList &files) {
+  appendpictures(
+      [&]() -> std::optional<QStringList> { return takechoice(OpenPictureDialog2, files); });
+}
+
+void TForm2::appendpictures(const std::function<std::optional<QStringList>()> &choose) {
   showlast();
   // Appending starts after the last used frame; a table used up to frame
   // 999 has no room, and no dialog is shown.
   if (appendstart(gfile) <= maxframe) {
-    if (const auto chosen = runopenpictures(OpenPictureDialog2))
+    if (const auto chosen = choose())
       appendframes(gfile, registrablepaths(*chosen));
   }
   showlast();

@@ -20,6 +20,7 @@
 #include "mediaplayer.h"
 #include "pictureload.h"
 #include "shell.h"
+#include "showkeys.h"
 #include "sjiscodec.h"
 #include "sld0.h"
 
@@ -70,6 +71,7 @@ TForm3::TForm3(QWidget *parent)
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(10);
   connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  bindkeys(this, {Qt::Key_Escape}, [this] { FormDblClick(); });
   connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
   connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
   FormCreate();

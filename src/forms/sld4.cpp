@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "mediaplayer.h"
 #include "screencursor.h"
 #include "shell.h"
+#include "showkeys.h"
 #include "showwindow.h"
 #include "sjiscodec.h"
 #include "sld0.h"
@@ -89,6 +91,10 @@ TForm4::TForm4(QWidget *parent)
   connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+  // The keys people step a show with; Space is left to a focused arrow.
+  bindkeys(this, {Qt::Key_Right, Qt::Key_PageDown}, [this] { Button3Click(); });
+  bindkeys(this, {Qt::Key_Left, Qt::Key_PageUp}, [this] { Button2Click(); });
+  bindkeys(this, {Qt::Key_Escape}, [this] { FormDblClick(); });
   FormCreate();
   Timer3->start(); // running from creation
 }
@@ -287,6 +293,14 @@ void TForm4::resizeEvent(QResizeEvent *) {
 
 void TForm4::mouseDoubleClickEvent(QMouseEvent *) {
   guard([this] { FormDblClick(); });
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event) {
+  // Reached only when no focused control took the key.
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier)
+    guard([this] { Button3Click(); });
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void TForm4::mouseMoveEvent(QMouseEvent *event) {

@@ -44,6 +44,16 @@ void addpreview(QFileDialog &dialog) {
   });
 }
 
+// A message box as the system's own: a title and a close button, nothing to
+// resize, minimise or maximise, also when a window manager would add them.
+QMessageBox::StandardButton messagebox(QMessageBox::Icon icon, const QString &text,
+                                       QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, QApplication::applicationName(), text, buttons, owner());
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 class QtDialogs : public Dialogs {
 public:
   QString inputbox(const QString &caption, const QString &prompt, const QString &deftext) override {
@@ -54,16 +64,16 @@ public:
   }
 
   bool confirm(const QString &text) override {
-    return QMessageBox::warning(owner(), QApplication::applicationName(), text,
-                                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return messagebox(QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
   }
 
   void inform(const QString &text) override {
-    QMessageBox::information(owner(), QApplication::applicationName(), text);
+    messagebox(QMessageBox::Information, text, QMessageBox::Ok);
   }
 
   void error(const QString &text) override {
-    QMessageBox::critical(owner(), QApplication::applicationName(), text);
+    messagebox(QMessageBox::Critical, text, QMessageBox::Ok);
   }
 
   std::optional<QStringList> choosefiles(const FileDialog &d) override {
@@ -115,12 +125,7 @@ std::optional<QStringList> run(FileDialog &dialog) {
   auto chosen = dialogs().choosefiles(dialog);
   if (!chosen || chosen->isEmpty())
     return std::nullopt;
-  const QFileInfo first(chosen->first());
-  dialog.lastfolder = first.absolutePath();
-  dialog.lastname = first.fileName();
-  if (dialog.changesfolder)
-    QDir::setCurrent(dialog.lastfolder);
-  return chosen;
+  return takechoice(dialog, *chosen);
 }
 
 } // namespace
@@ -140,6 +145,17 @@ std::optional<QString> runopen(FileDialog &dialog) {
 
 std::optional<QStringList> runopenpictures(FileDialog &dialog) {
   return run(dialog);
+}
+
+QStringList takechoice(FileDialog &dialog, const QStringList &chosen) {
+  if (chosen.isEmpty())
+    return chosen;
+  const QFileInfo first(chosen.first());
+  dialog.lastfolder = first.absolutePath();
+  dialog.lastname = first.fileName();
+  if (dialog.changesfolder)
+    QDir::setCurrent(dialog.lastfolder);
+  return chosen;
 }
 
 std::optional<QString> runsave(FileDialog &dialog) {

@@ -54,6 +54,9 @@ void setdialogs(Dialogs *replacement);
 std::optional<QString> runopen(FileDialog &dialog);
 std::optional<QStringList> runopenpictures(FileDialog &dialog);
 std::optional<QString> runsave(FileDialog &dialog);
+// Files chosen without the dialog (dropped on a window) taken as the
+// component's choice: remembered and made current as if chosen in it.
+QStringList takechoice(FileDialog &dialog, const QStringList &chosen);
 
 // "desc|*.a;*.b|desc2|*.c" as Qt name filters: "desc (*.a *.b)", "desc2 (*.c)".
 QStringList qtfilters(const QString &filter);

@@ -12,22 +12,37 @@ prepare "$work/demo.sld"
 startx
 startprogram
 waitfor visible "$editortitle" || fail "no main window titled '$editortitle'"
+# The window stands at 2,2: without a window manager its client area is
+# there; with one, the frame is, and the client area below the title bar.
+read -r x y _ _ <<< "$(geometry "$editortitle")"
+if [ -z "${E2E_WM-}" ]; then
+  [ "$x,$y" = "2,2" ] || fail "the editor's client area is at $x,$y"
+else
+  [ "$x" -ge 2 ] && [ "$x" -le 12 ] && [ "$y" -gt 2 ] && [ "$y" -le 50 ] || fail "the editor's client area is at $x,$y"
+fi
 
 # The demo's frame 1, a navy title picture, arrives about a second after
 # start: a point inside the picture box near its top-left corner.
 navy() {
   local r g b
-  IFS=, read -r r g b <<< "$(pixel 30 40)"
+  IFS=, read -r r g b <<< "$(pixelin "$editortitle" 28 38)"
   [ "$b" -gt 60 ] && [ "$r" -lt 80 ] && [ "$g" -lt 90 ]
 }
 waitfor navy || fail "frame 1 of the demo is not shown"
 cp "$shots/screen.png" "$shots/editor.png"
 
-# おしまい: Panel1 at 0,390, the button at 660,140 (61×31) in the panel;
-# the window's client area starts at 2,2 without a window manager.
-xdotool mousemove 692 547 click 1
+# おしまい: Panel1 at 0,390, the button at 660,140 (61×31) in the panel.
+clickin "$editortitle" 690 545
 waitfor visible "Quillane Ver1.88M" || fail "no confirmation box"
 import -window root "$shots/quit-confirm.png"
+if [ -n "${E2E_WM-}" ]; then
+  # A message box asks the window manager for no minimise or maximise
+  # (Motif functions 8 and 16).
+  hints=$(xprop -id "$(window "Quillane Ver1.88M")" _MOTIF_WM_HINTS)
+  grep -q "=" <<< "$hints" || fail "the message box gives no hints: $hints"
+  functions=$(sed 's/.*= *//' <<< "$hints" | cut -d, -f2 | tr -d ' ')
+  [ $((functions & 24)) -eq 0 ] || fail "the message box can be minimised or maximised: $hints"
+fi
 xdotool key Return
 waitfor bash -c "! kill -0 $app 2> /dev/null" || fail "the program did not quit"
 wait "$app" || fail "the program exited with an error"

@@ -4,7 +4,7 @@
 # launcher then starts the program under Xvfb in a fresh home whose path has
 # a space and Japanese letters: the working folder receives the pictures
 # (a picture of the user's own is kept), the demo and a settings file, and
-# the editor shows the demo.
+# the editor shows the demo; started again with a slide file, it shows that.
 # Usage: package_e2e.sh <build folder>
 set -euo pipefail
 build=$(realpath "$1")
@@ -21,6 +21,7 @@ for f in ./usr/bin/quillane ./usr/libexec/quillane/quillane \
          ./usr/share/quillane/demo/demo.sld ./usr/share/quillane/help/index.html \
          ./usr/share/applications/org.quillane.Quillane.desktop \
          ./usr/share/metainfo/org.quillane.Quillane.metainfo.xml \
+         ./usr/share/mime/packages/org.quillane.Quillane.mime.xml \
          ./usr/share/icons/hicolor/16x16/apps/quillane.png ./usr/share/icons/hicolor/256x256/apps/quillane.png \
          ./usr/share/icons/hicolor/scalable/apps/quillane.svg; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
@@ -41,6 +42,12 @@ if command -v appstreamcli > /dev/null; then
 fi
 grep -qx "Categories=Graphics;Presentation;" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
   fail "desktop entry categories"
+grep -qx "MimeType=application/x-quillane-slideshow;" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
+  fail "desktop entry MIME type"
+grep -qx "Exec=quillane %f" "$root/usr/share/applications/org.quillane.Quillane.desktop" ||
+  fail "desktop entry does not pass the file"
+grep -q '<glob pattern="\*.sld"/>' "$root/usr/share/mime/packages/org.quillane.Quillane.mime.xml" ||
+  fail "no .sld glob"
 
 export HOME="$work/ホーム フォルダ" XDG_DATA_HOME=
 unset QUILLANE_WORKDIR
@@ -63,4 +70,22 @@ cmp "$root/usr/share/quillane/demo/fuyu.bmp" "$home/mascot.bmp" || fail "the use
 cmp "$root/usr/share/quillane/avi.bmp" "$home/avi.bmp" || fail "avi.bmp not copied"
 cmp "$root/usr/share/quillane/demo/demo.sld" "$home/demo.sld" || fail "demo not copied"
 grep -qF "slidefilename=$home/demo.sld" "$home/karvent.ini" || fail "settings: $(cat "$home/karvent.ini")"
+
+# A slide file named to the launcher (as the desktop entry's %f does), here
+# relative to the folder it is started in, is shown instead of the demo;
+# its bare picture names are found beside it.
+kill "$app"
+wait "$app" 2> /dev/null || true
+mkdir -p "$work/shows"
+convert -size 64x64 xc:'#ff8000' "BMP3:$work/shows/orange.bmp"
+printf '\r\n0\r\n\r\n3\r\norange.bmp\r\n\r\n\r\n3\r\n' > "$work/shows/orange.sld"
+(cd "$work/shows" && exec "$root/usr/bin/quillane" orange.sld > "$work/out.log" 2>&1) &
+app=$!
+waitfor visible "$editortitle" || fail "no main window with a slide file named"
+orange() {
+  local r g b
+  IFS=, read -r r g b <<< "$(pixelin "$editortitle" 28 38)"
+  [ "$r" -gt 200 ] && [ "$g" -gt 100 ] && [ "$g" -lt 160 ] && [ "$b" -lt 60 ]
+}
+waitfor orange || fail "the named slide file is not shown"
 echo "PASS"

@@ -17,13 +17,17 @@ waitfor visible "$editortitle" || fail "no editor"
 sleep 1.5 # the settings' slide file loads a second after start
 
 # スライドショー: Panel1 at 0,390, the button at 10,130 (101×31).
-xdotool mousemove 62 537 click 1
+clickin "$editortitle" 60 535
 waitfor visible "スライドショー上映範囲指定" || fail "no range dialog"
-# 全コマ上映へ at 270,180 (111×51); without a window manager the dialog is at 0,0.
-xdotool mousemove 325 205 click 1
+# 全コマ上映へ at 270,180 (111×51); the dialog stands where the system puts it.
+sleep 0.3
+clickin "スライドショー上映範囲指定" 325 205
 waitfor visible "slideshow" || fail "no show window"
+# The show covers the whole screen, a window manager's panel too.
+sleep 0.5
+[ "$(geometry slideshow)" = "0 0 1280 800" ] || fail "the show is at $(geometry slideshow)"
 # Start at 10,0 (51×31).
-xdotool mousemove 35 15 click 1
+clickin slideshow 35 15
 sleep 0.3
 import -window root "$shots/show-revealing.png"
 # hyoshi.jpg, 800×600, stands at 230,52 on a 1280×800 screen; its corner is navy.
@@ -38,4 +42,9 @@ cp "$shots/screen.png" "$shots/show-frame1.png"
 # Three frames of one second each, then the show hides itself.
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" || fail "the show did not end"
 visible "$editortitle" || fail "the editor is gone"
+# A window manager gives the keyboard back to the editor.
+if [ -n "${E2E_WM-}" ]; then
+  waitfor bash -c '[ "$(xdotool getactivewindow)" = "$0" ]' "$(window "$editortitle")" ||
+    fail "the editor is not active after the show"
+fi
 echo "PASS"

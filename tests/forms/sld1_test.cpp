@@ -444,4 +444,19 @@ TEST_F(EditorTest, TheHelpWindowIsOpenedOnce) {
   EXPECT_TRUE(f.findChild<HelpWindow *>()->isVisible());
 }
 
+TEST_F(EditorTest, F1OpensTheHelpAsTheHelpButtonDoes) {
+  QDir().mkpath(QString::fromStdString(dir.file("help")));
+  writebytes(dir.file("help/index.html"), "<h2>はじめに</h2>");
+  auto &f = start();
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Edit2->setFocus(); // typing a caption
+  QTest::keyClick(f.Edit2, Qt::Key_F1);
+  auto *help = f.findChild<HelpWindow *>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->Contents->topLevelItem(0)->text(0), u("はじめに"));
+  EXPECT_EQ(f.Edit2->text(), "");
+}
+
 #include "sld1_test.moc"

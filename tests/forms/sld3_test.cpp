@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -136,6 +137,29 @@ TEST_F(ShowTest, WaitingRunningAndHidden) {
   Form3->show();
   EXPECT_TRUE(Form3->Panel1->isVisible()) << "the next showing brings the bar back";
   EXPECT_EQ(Form3->topoffset, 32);
+}
+
+TEST_F(ShowTest, EscEndsTheShowAsADoubleClickDoes) {
+  for (bool started : {true, false}) {
+    SCOPED_TRACE(started ? "running" : "waiting for Start");
+    Form3->show();
+    QApplication::setActiveWindow(Form3);
+    if (started)
+      Form3->Button1->click();
+    Form3->Button1->setFocus();
+    QTest::keyClick(Form3->Button1, Qt::Key_Escape);
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(Form3->Timer1->isActive());
+    EXPECT_FALSE(Form3->clock.clockon());
+  }
+  // Other keys do not end it.
+  Form3->show();
+  QApplication::setActiveWindow(Form3);
+  Form3->Button1->click();
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_F1})
+    QTest::keyClick(Form3->Button1, key);
+  EXPECT_TRUE(Form3->isVisible());
+  EXPECT_FALSE(Form3->clock.idle());
 }
 
 TEST_F(ShowTest, TheCaptionLineIsWhiteOnBlackForABlackBackground) {

@@ -121,6 +121,41 @@ TEST_F(ManualTest, ArrowsStepAndToggleTheFileNameAtBothEnds) {
   EXPECT_EQ(f().manualpos, 12);
 }
 
+TEST_F(ManualTest, KeysStepAsTheArrowsDoAndEscEndsTheShow) {
+  open("5");
+  QApplication::setActiveWindow(&f());
+  QWidget *const left = f().Button2, *const right = f().Button3, *const caption = f().Edit1,
+                 *const none = nullptr;
+  struct Case {
+    QWidget *focus; // where the keyboard focus is
+    Qt::Key key;
+    int after;
+  };
+  const Case cases[] = {
+      {right, Qt::Key_Right, 6},      {right, Qt::Key_PageDown, 7}, {right, Qt::Key_Left, 6},
+      {right, Qt::Key_PageUp, 5},     {left, Qt::Key_Right, 6},     {left, Qt::Key_PageUp, 5},
+      {right, Qt::Key_Space, 6},   // the focused arrow, once
+      {left, Qt::Key_Space, 5},    // the focused arrow, whichever it is
+      {caption, Qt::Key_Right, 5}, // a caption being edited keeps its arrows
+      {caption, Qt::Key_Space, 5}, // and its spaces
+      {caption, Qt::Key_PageDown, 6}, {none, Qt::Key_Space, 7}, // no control took it: forward
+  };
+  for (const auto &c : cases) {
+    const int before = f().manualpos;
+    QWidget *target = c.focus ? c.focus : &f();
+    if (c.focus)
+      target->setFocus();
+    QTest::keyClick(target, c.key);
+    EXPECT_EQ(f().manualpos, c.after) << "key " << c.key << " from " << before;
+  }
+  EXPECT_FALSE(f().Panel2->isVisible()) << "no end was reached";
+
+  f().Edit1->setFocus();
+  QTest::keyClick(f().Edit1, Qt::Key_Escape);
+  EXPECT_FALSE(f().isVisible()) << "Esc ends the show as a double-click does";
+  EXPECT_FALSE(f().Timer1->isActive());
+}
+
 TEST_F(ManualTest, HidingTheCaptionLineAndDraggingTheBar) {
   open("3");
   reveal();

@@ -1,0 +1,36 @@
+#include "startfile.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+
+#include "sld1.h"
+
+QString startfile(const QStringList &arguments) {
+  bool options = true;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString &argument = arguments[i];
+    if (options && argument == QLatin1String("--")) {
+      options = false;
+      continue;
+    }
+    if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
+      continue;
+    return argument;
+  }
+  return {};
+}
+
+void startdesktop(TForm1 &editor, const QStringList &arguments) {
+  // The installed desktop entry's name: the window system groups the
+  // windows under it and the panel takes its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quillane.Quillane"));
+  QIcon icon = QIcon::fromTheme(QStringLiteral("quillane"));
+  if (icon.isNull()) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      icon.addFile(QStringLiteral(":/quillane/icons/%1/quillane.png").arg(size));
+  }
+  QGuiApplication::setWindowIcon(icon);
+  if (const QString file = startfile(arguments); !file.isEmpty())
+    editor.openatstart(QFileInfo(file).absoluteFilePath());
+}

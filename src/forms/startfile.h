@@ -1,0 +1,17 @@
+// What the program takes from its command line and tells the desktop.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TForm1;
+
+// The slide file named on the command line (arguments as
+// QCoreApplication::arguments() gives them, the program first): the first
+// argument that is not an option, or everything after "--". Empty when none.
+QString startfile(const QStringList &arguments);
+
+// Tells the desktop who the program's windows are (one taskbar entry, the
+// program's icon) and hands the editor the slide file named on the command
+// line, if any.
+void startdesktop(TForm1 &editor, const QStringList &arguments);
