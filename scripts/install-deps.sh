@@ -10,6 +10,8 @@ packages=(
   libjpeg62-turbo-dev libexif-dev libheif-dev
   # the video export: appsrc and the discoverer (gstreamer-app, gstreamer-pbutils)
   libgstreamer-plugins-base1.0-dev
+  # MIDI sounds decoded for an exported video (GStreamer's fluidsynth decoder)
+  timgm6mb-soundfont
   # runtime: media backend, Japanese fonts and dialog translations
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins

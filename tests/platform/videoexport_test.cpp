@@ -322,3 +322,38 @@ TEST_F(VideoExportTest, AFullDiskLeavesNoFile) {
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_TRUE(left.empty());
 }
+
+TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
+  // A MIDI file of one note, half a second long.
+  const std::string track = std::string("\x00\x90\x3c\x60", 4) +
+                            std::string("\x83\x60\x80\x3c\x40", 5) + // 480 ticks later
+                            std::string("\x00\xff\x2f\x00", 4);
+  std::string midi = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0", 14) + "MTrk" +
+                     std::string("\x00\x00\x00", 3) + char(track.size()) + track;
+  writebytes(dir.file("note.mid"), midi);
+  struct Case {
+    const char *name;
+    std::string path;
+    double minseconds, maxseconds; // 0: not decodable
+  };
+  const std::vector<Case> cases = {
+      {"a mono WAV at another rate", dir.file("bell.wav"), 0.49, 0.51},
+      {"a stereo WAV", dir.file("music.wav"), 2.99, 3.01},
+      {"a MIDI file", dir.file("note.mid"), 0.2, 5},
+      {"not a sound", dir.file("broken.wav"), 0, 0},
+      {"a movie without sound", dir.file("clip.avi"), 0, 0},
+      {"a missing file", dir.file("missing.wav"), 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto pcm = decodesound(c.path);
+    if (c.maxseconds == 0) {
+      EXPECT_FALSE(pcm);
+      continue;
+    }
+    ASSERT_TRUE(pcm);
+    const double seconds = double(pcm->size()) / 2 / videoaudiorate;
+    EXPECT_GE(seconds, c.minseconds);
+    EXPECT_LE(seconds, c.maxseconds);
+  }
+}
