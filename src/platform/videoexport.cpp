@@ -232,11 +232,6 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
 
 // --- the encoding pipeline -------------------------------------------------
 
-struct Encoders {
-  QString description;
-  QString error;
-};
-
 std::string lowercaseextension(const std::string &path) {
   return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
 }
