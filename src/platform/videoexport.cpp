@@ -266,7 +266,8 @@ std::string pipelinetext(const std::string &extension, QSize size, QString &erro
     need("webmmux");
     need("opusenc");
     return video +
-           "vp9enc deadline=1 cpu-used=8 threads=2 row-mt=true keyframe-max-dist=300 "
+           "vp9enc deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
+           "keyframe-max-dist=300 "
            "end-usage=vbr target-bitrate=" +
            std::to_string(std::clamp(pixels * 2, 1000000, 40000000)) +
            " ! queue ! webmmux name=mux ! filesink name=sink " + audio +
