@@ -8,6 +8,10 @@ packages=(
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   libjpeg62-turbo-dev libexif-dev libheif-dev
+  # the video export: appsrc and the discoverer (gstreamer-app, gstreamer-pbutils)
+  libgstreamer-plugins-base1.0-dev
+  # MIDI sounds decoded for an exported video (GStreamer's fluidsynth decoder)
+  timgm6mb-soundfont
   # runtime: media backend, Japanese fonts and dialog translations
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins

@@ -1,11 +1,14 @@
 #include <QApplication>
 
 #include "appsetup.h"
+#include "exportcommand.h"
 #include "forms.h"
 #include "sld1.h"
 #include "startfile.h"
 
 int main(int argc, char *argv[]) {
+  if (isexportcommand(argc, argv))
+    return runexportcommand(argc, argv);
   returnpicturememory();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillane Ver1.88M"));

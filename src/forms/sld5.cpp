@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "exportdialog.h"
 #include "forms.h"
 #include "formstyle.h"
 #include "guard.h"
@@ -68,6 +69,12 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent) {
   CheckBox1->setFont(formfont(15, pgothic, true));
   setcolour(CheckBox1, QPalette::WindowText, Qt::white);
   connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+  // Our own: the chosen range written as a video, in the free room right of
+  // the last frame's spin edit.
+  Button3 = new QPushButton(QStringLiteral("動画に書き出し"), this);
+  Button3->setGeometry(270, 128, 111, 40);
+  Button3->setFont(formfont(14, pgothic, true));
+  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
   connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
   connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
   FormCreate();
@@ -91,6 +98,11 @@ void TForm5::Button1Click() {
   showfrom = std::clamp(SpinEdit1->value(), 1, lastframe);
   showto = std::clamp(SpinEdit2->value(), 1, lastframe);
   toshow();
+}
+
+void TForm5::Button3Click() {
+  exportshowvideo(this, std::clamp(SpinEdit1->value(), 1, lastframe),
+                  std::clamp(SpinEdit2->value(), 1, lastframe));
 }
 
 void TForm5::Button2Click() {

@@ -19,11 +19,13 @@ public:
   SpinEdit *SpinEdit1, *SpinEdit2;
   QLineEdit *Edit1;
   QPushButton *Button1, *Button2;
+  QPushButton *Button3; // our own: the range written as a video
   QCheckBox *CheckBox1; // our own: fit large pictures to the screen (fitpictures)
 
   void Button1Click();
   void Button2Click();
   void CheckBox1Click();
+  void Button3Click();
 
 private:
   void FormCreate();

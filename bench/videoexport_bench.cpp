@@ -1,0 +1,93 @@
+// The video export's speed and memory: a show of 24-megapixel photos (each
+// shown 5 seconds, a WAV music under it) written at 1920×1080 as MP4 or
+// WebM. Prints the video's length over the time it took (above 1 is faster
+// than real time) and the peak resident memory.
+// Usage: videoexport_bench [seconds=60] [mp4|webm] [photos=4]
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sys/resource.h>
+
+#include "photo.h"
+#include "sld0.h"
+#include "videoexport.h"
+
+namespace {
+void writemusic(const std::string &path, int seconds) {
+  const int rate = 44100, frames = rate * seconds;
+  std::ofstream out(path, std::ios::binary);
+  const auto u32 = [&](std::uint32_t x) { out.write(reinterpret_cast<char *>(&x), 4); };
+  const auto u16 = [&](std::uint16_t x) { out.write(reinterpret_cast<char *>(&x), 2); };
+  out << "RIFF";
+  u32(std::uint32_t(36 + frames * 4));
+  out << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(rate);
+  u32(rate * 4);
+  u16(4);
+  u16(16);
+  out << "data";
+  u32(std::uint32_t(frames * 4));
+  for (int i = 0; i < frames; ++i) {
+    const auto v = std::int16_t(8000 * std::sin(2 * M_PI * 330.0 * i / rate));
+    u16(std::uint16_t(v));
+    u16(std::uint16_t(v));
+  }
+}
+
+long peakkilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
+  const std::string kind = argc > 2 ? argv[2] : "mp4";
+  const int photos = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
+
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/";
+  std::fprintf(stderr, "making %d photos of 6000x4000...\n", photos);
+  for (int i = 0; i < photos; ++i)
+    writephoto(QString::fromStdString(folder + "photo" + std::to_string(i) + ".jpg"), 6000, 4000);
+  writemusic(folder + "music.wav", 20);
+
+  SlideTable t;
+  resettable(t, "5");
+  t[0].sound = folder + "music.wav";
+  const int frames = seconds / 5;
+  for (int n = 1; n <= frames; ++n)
+    t[std::size_t(n)].image = folder + "photo" + std::to_string((n - 1) % photos) + ".jpg";
+  VideoExportSettings settings;
+  settings.output = folder + "show." + kind;
+  settings.from = 1;
+  settings.to = frames;
+  settings.seed = 1;
+  settings.homedir = folder;
+
+  const long before = peakkilobytes();
+  QElapsedTimer clock;
+  clock.start();
+  const VideoExportResult r = exportvideo(t, settings);
+  const double took = clock.elapsed() / 1000.0;
+  if (!r.ok) {
+    std::fprintf(stderr, "failed: %s\n", r.error.toUtf8().constData());
+    return 1;
+  }
+  const double length = double(r.frames) / videofps;
+  std::printf("%s 1920x1080: %.0f s of video in %.1f s: %.2fx real time; peak memory %ld MB "
+              "(%ld MB before the export)\n",
+              kind.c_str(), length, took, length / took, peakkilobytes() / 1024, before / 1024);
+  return 0;
+}
