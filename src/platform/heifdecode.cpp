@@ -121,6 +121,12 @@ QImage decodeheif(const std::string &nativepath) {
   checkpicturesize(heif_image_handle_get_ispe_width(handle.get()),
                    heif_image_handle_get_ispe_height(handle.get()), nativepath);
 
+  // An image whose coded stream gives no bit depth has no decoder
+  // configuration: libheif 1.15 aborts on an assertion when asked to decode
+  // it, so it is refused here, as libheif's own tools do.
+  if (heif_image_handle_get_luma_bits_per_pixel(handle.get()) < 0)
+    throw damagedpicture(nativepath);
+
   const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
   const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
   if (!options)

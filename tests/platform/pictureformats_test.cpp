@@ -345,6 +345,18 @@ TEST(PictureFormats, CutShortOrWrongContentIsDamagedOrPartial) {
   }
 }
 
+// A HEIF picture whose coded stream names no bit depth (a fuzzer's find):
+// libheif would abort decoding it on an assertion; it is called damaged.
+TEST(PictureFormats, HeifWithoutBitDepthIsDamagedNotAnAbort) {
+  const std::string path = QUILLANE_SOURCE_DIR "/tests/fuzz/corpus/heic/no-bit-depth.heic";
+  try {
+    loadpicture(path);
+    FAIL() << "loaded";
+  } catch (const AppError &e) {
+    EXPECT_EQ(e.format(), "画像ファイル %s を読み込めません（壊れているか形式が違います）");
+  }
+}
+
 TEST(PictureFormats, MissingFileFolderOrPipeCannotBeOpened) {
   const TempDir dir;
   std::filesystem::create_directory(dir.file("album.png"));
