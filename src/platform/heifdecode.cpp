@@ -9,6 +9,7 @@
 #include <libheif/heif.h>
 
 #include "picturefile.h"
+#include "picturememory.h"
 
 namespace {
 struct Closer {
@@ -150,10 +151,10 @@ QImage decodeheif(const std::string &nativepath) {
   checkpicturesize(w, h, nativepath);
 
   const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image.get()) != 0;
-  QImage picture(w, h,
-                 !alpha          ? QImage::Format_RGB32
-                 : premultiplied ? QImage::Format_ARGB32_Premultiplied
-                                 : QImage::Format_ARGB32);
+  QImage picture = newpicture(w, h,
+                              !alpha          ? QImage::Format_RGB32
+                              : premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_ARGB32);
   if (picture.isNull()) // out of memory
     throw picturetoolarge(nativepath);
   const int channels = alpha ? 4 : 3;
