@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
-#include "appsetup.h"
+#include "core/sld0.h"
+#include "forms/sld2.h"
 #include "photo.h"
-#include "sld0.h"
-#include "sld2.h"
-#include "thumbnailcache.h"
+#include "platform/appsetup.h"
+#include "platform/thumbnailcache.h"
 
 namespace {
 QTemporaryDir &folder() {

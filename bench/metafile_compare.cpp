@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "apperror.h"
-#include "metafile/metafile.h"
+#include "core/apperror.h"
+#include "platform/metafile/metafile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "photo.h"
-#include "pictureload.h"
+#include "platform/pictureload.h"
 
 namespace {
 // Runs a peer tool quietly: its chatter would break the JSON report.

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "appsetup.h"
-#include "forms.h"
+#include "core/sld0.h"
+#include "forms/forms.h"
+#include "forms/sld3.h"
 #include "photo.h"
-#include "sld0.h"
-#include "sld3.h"
+#include "platform/appsetup.h"
 
 namespace {
 // Calls back when a timer's tick arrives, before the timer's own handlers.

@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "sldread.h"
-#include "sldwrite.h"
+#include "core/sldread.h"
+#include "core/sldwrite.h"
 
 namespace {
 SlideTable fulltable() {

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sys/resource.h>
 
+#include "core/sld0.h"
 #include "photo.h"
-#include "sld0.h"
-#include "videoexport.h"
+#include "platform/videoexport.h"
 
 namespace {
 void writemusic(const std::string &path, int seconds) {

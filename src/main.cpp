@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "appsetup.h"
-#include "exportcommand.h"
-#include "forms.h"
-#include "sld1.h"
-#include "startfile.h"
+#include "forms/exportcommand.h"
+#include "forms/forms.h"
+#include "forms/sld1.h"
+#include "forms/startfile.h"
+#include "platform/appsetup.h"
 
 int main(int argc, char *argv[]) {
   if (isexportcommand(argc, argv))

@@ -1,6 +1,6 @@
-#include "autoshow.h"
+#include "core/autoshow.h"
 
-#include "strtoint.h"
+#include "core/strtoint.h"
 
 int intervalseconds(const std::string &interval) {
   return parseint(interval).value_or(0);

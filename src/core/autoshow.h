@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "sld0.h"
-#include "soundupkeep.h"
+#include "core/sld0.h"
+#include "core/soundupkeep.h"
 
 // What the clock asks of its window.
 class ShowView {

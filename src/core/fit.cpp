@@ -1,4 +1,4 @@
-#include "fit.h"
+#include "core/fit.h"
 
 #include <algorithm>
 #include <cstdint>

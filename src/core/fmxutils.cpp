@@ -1,4 +1,4 @@
-#include "fmxutils.h"
+#include "core/fmxutils.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "apperror.h"
-#include "sjispath.h"
+#include "core/apperror.h"
+#include "core/sjispath.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "safefile.h"
-#include "sld0.h"
+#include "core/safefile.h"
+#include "core/sld0.h"
 
 // File attribute bits as the slide-show files were made with.
 enum : unsigned {

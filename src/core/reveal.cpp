@@ -1,4 +1,4 @@
-#include "reveal.h"
+#include "core/reveal.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "safefile.h"
+#include "core/safefile.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 namespace {
 

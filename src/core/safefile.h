@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 // Writes bytes to a descriptor like ::write; tests pass one that fails.
 using WriteFn = std::function<ssize_t(int fd, const void *data, std::size_t size)>;

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "core/settings.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "apperror.h"
-#include "inifile.h"
-#include "strtoint.h"
+#include "core/apperror.h"
+#include "core/inifile.h"
+#include "core/strtoint.h"
 
 namespace {
 const char *const slidesection = "SLIDEFILE";

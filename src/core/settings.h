@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "safefile.h"
+#include "core/safefile.h"
 
 constexpr std::int32_t defaultcolor = 16777215; // white
 

@@ -1,11 +1,11 @@
-#include "showtimeline.h"
+#include "core/showtimeline.h"
 
 #include <algorithm>
 #include <map>
 #include <random>
 
-#include "apperror.h"
-#include "autoshow.h"
+#include "core/apperror.h"
+#include "core/autoshow.h"
 
 namespace {
 // A player whose plays take as long as their sounds on the simulated clock;

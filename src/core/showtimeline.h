@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sld0.h"
+#include "core/sld0.h"
 
 // One frame change: from start (in whole seconds since the show began) the
 // frame n is on screen for seconds. image empty: the background alone.

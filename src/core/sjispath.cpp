@@ -1,4 +1,4 @@
-#include "sjispath.h"
+#include "core/sjispath.h"
 
 std::size_t lastseparator(std::string_view path) {
   std::size_t found = std::string_view::npos;

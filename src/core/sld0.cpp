@@ -1,4 +1,4 @@
-#include "sld0.h"
+#include "core/sld0.h"
 
 SlideTable gfile;
 

@@ -1,4 +1,4 @@
-#include "sldread.h"
+#include "core/sldread.h"
 
 #include <array>
 #include <cerrno>

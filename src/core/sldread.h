@@ -6,8 +6,8 @@
 #include <string>
 #include <sys/types.h>
 
-#include "apperror.h"
-#include "sld0.h"
+#include "core/apperror.h"
+#include "core/sld0.h"
 
 // What a load did, for the editor to bring its widgets in line.
 struct SldLoad {

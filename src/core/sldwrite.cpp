@@ -1,6 +1,6 @@
-#include "sldwrite.h"
+#include "core/sldwrite.h"
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 namespace {
 // The fields as the editor names them, for the header and for a frame.

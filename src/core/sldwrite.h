@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "safefile.h"
-#include "sjispath.h"
-#include "sld0.h"
+#include "core/safefile.h"
+#include "core/sjispath.h"
+#include "core/sld0.h"
 
 // The file's bytes for entries 0..last, paths put out by the mode. A field
 // that would put out CR or LF raises an error naming its frame: the format

@@ -1,6 +1,6 @@
-#include "soundupkeep.h"
+#include "core/soundupkeep.h"
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 bool SoundUpkeep::loadandplay(const std::string &path) {
   try {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "player.h"
+#include "core/player.h"
 
 class SoundUpkeep {
 public:

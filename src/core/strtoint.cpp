@@ -1,4 +1,4 @@
-#include "strtoint.h"
+#include "core/strtoint.h"
 
 namespace {
 int digitvalue(char c, int base) {

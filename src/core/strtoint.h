@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 // Optional leading blanks, an optional sign, then decimal digits, or
 // hexadecimal digits after "$" or "0x". Nothing may follow. Hexadecimal

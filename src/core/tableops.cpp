@@ -1,4 +1,4 @@
-#include "tableops.h"
+#include "core/tableops.h"
 
 #include <algorithm>
 #include <utility>

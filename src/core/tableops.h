@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sld0.h"
+#include "core/sld0.h"
 
 // A frame made by a batch registration: the path, empty caption and sound,
 // and a copy of the header's interval.

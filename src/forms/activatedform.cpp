@@ -1,8 +1,8 @@
-#include "activatedform.h"
+#include "forms/activatedform.h"
 
 #include <QEvent>
 
-#include "guard.h"
+#include "platform/guard.h"
 
 bool ActivatedForm::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate && !errorboxreturn())

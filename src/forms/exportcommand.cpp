@@ -1,4 +1,4 @@
-#include "exportcommand.h"
+#include "forms/exportcommand.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "appsetup.h"
-#include "formstyle.h"
-#include "settings.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "sldread.h"
-#include "videoexport.h"
+#include "core/settings.h"
+#include "core/sld0.h"
+#include "core/sldread.h"
+#include "forms/formstyle.h"
+#include "platform/appsetup.h"
+#include "platform/sjiscodec.h"
+#include "platform/videoexport.h"
 
 namespace {
 const char *const usage = "使い方: quillane --export SHOW.sld OUT.mp4|OUT.webm "

@@ -1,4 +1,4 @@
-#include "exportdialog.h"
+#include "forms/exportdialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,11 +10,11 @@
 #include <memory>
 #include <thread>
 
-#include "dialogs.h"
-#include "formstyle.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "videoexport.h"
+#include "core/sld0.h"
+#include "forms/formstyle.h"
+#include "platform/dialogs.h"
+#include "platform/sjiscodec.h"
+#include "platform/videoexport.h"
 
 namespace {
 QString minutes(qint64 ms) {

@@ -1,4 +1,4 @@
-#include "filedrop.h"
+#include "forms/filedrop.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "guard.h"
+#include "platform/guard.h"
 
 namespace {
 class FileDropFilter : public QObject {

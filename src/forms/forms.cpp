@@ -1,13 +1,13 @@
-#include "forms.h"
+#include "forms/forms.h"
 
-#include "datamodule.h"
-#include "sld1.h"
-#include "sld2.h"
-#include "sld3.h"
-#include "sld4.h"
-#include "sld6.h"
-#include "sld7.h"
-#include "sld8.h"
+#include "forms/datamodule.h"
+#include "forms/sld1.h"
+#include "forms/sld2.h"
+#include "forms/sld3.h"
+#include "forms/sld4.h"
+#include "forms/sld6.h"
+#include "forms/sld7.h"
+#include "forms/sld8.h"
 
 TForm1 *Form1 = nullptr;
 TDataModule1 *DataModule1 = nullptr;

@@ -1,8 +1,8 @@
-#include "formstyle.h"
+#include "forms/formstyle.h"
 
 #include <QWidget>
 
-#include "sld0.h"
+#include "core/sld0.h"
 
 QFont formfont(int pixels, const char *family, bool bold) {
   QFont f(QString::fromUtf8(family));

@@ -1,4 +1,4 @@
-#include "helpwindow.h"
+#include "forms/helpwindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "registration.h"
+#include "forms/registration.h"
 
 #include <optional>
 
-#include "dialogs.h"
-#include "fieldvalidator.h"
-#include "sjiscodec.h"
+#include "platform/dialogs.h"
+#include "platform/fieldvalidator.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 void refuse(const QStringList &paths) {

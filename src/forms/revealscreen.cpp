@@ -1,4 +1,4 @@
-#include "revealscreen.h"
+#include "forms/revealscreen.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <chrono>
 
-#include "fit.h"
-#include "formstyle.h"
-#include "picturememory.h"
-#include "sld0.h"
+#include "core/fit.h"
+#include "core/sld0.h"
+#include "forms/formstyle.h"
+#include "platform/picturememory.h"
 
 namespace {
 // The off-screen bitmap was 1280×1024 when screens were that size; it is at

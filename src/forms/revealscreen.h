@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "pictureload.h"
-#include "reveal.h"
+#include "core/reveal.h"
+#include "platform/pictureload.h"
 
 class QPaintEvent;
 class QWidget;

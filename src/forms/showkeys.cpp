@@ -1,9 +1,9 @@
-#include "showkeys.h"
+#include "forms/showkeys.h"
 
 #include <QShortcut>
 #include <QWidget>
 
-#include "guard.h"
+#include "platform/guard.h"
 
 void bindkeys(QWidget *window, const QList<QKeySequence> &keys, std::function<void()> command) {
   for (const QKeySequence &key : keys) {

@@ -1,4 +1,4 @@
-#include "showwindow.h"
+#include "forms/showwindow.h"
 
 #include <QWidget>
 

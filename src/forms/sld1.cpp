@@ -1,4 +1,4 @@
-#include "sld1.h"
+#include "forms/sld1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,19 +12,19 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "appsetup.h"
-#include "fieldvalidator.h"
-#include "filedrop.h"
-#include "formstyle.h"
-#include "guard.h"
-#include "helpicon.h"
-#include "picturebox.h"
-#include "registration.h"
-#include "settings.h"
-#include "showkeys.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "spinbutton.h"
+#include "core/settings.h"
+#include "core/sld0.h"
+#include "forms/filedrop.h"
+#include "forms/formstyle.h"
+#include "forms/registration.h"
+#include "forms/showkeys.h"
+#include "platform/appsetup.h"
+#include "platform/fieldvalidator.h"
+#include "platform/guard.h"
+#include "platform/helpicon.h"
+#include "platform/picturebox.h"
+#include "platform/sjiscodec.h"
+#include "platform/spinbutton.h"
 
 namespace {
 QFrame *shape(QWidget *parent, int x, int y, int w, int h) {

@@ -2,12 +2,12 @@
 // current frame's view and navigation.
 #pragma once
 
-#include "activatedform.h"
+#include "forms/activatedform.h"
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 class QCheckBox;
 class QFrame;

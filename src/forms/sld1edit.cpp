@@ -5,21 +5,21 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dialogs.h"
-#include "forms.h"
-#include "picturebox.h"
-#include "pictureload.h"
-#include "registration.h"
-#include "showwindow.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "sld1.h"
-#include "sld2.h"
-#include "sld4.h"
-#include "sld5.h"
-#include "sld7.h"
-#include "strtoint.h"
-#include "tableops.h"
+#include "core/sld0.h"
+#include "core/strtoint.h"
+#include "core/tableops.h"
+#include "forms/forms.h"
+#include "forms/registration.h"
+#include "forms/showwindow.h"
+#include "forms/sld1.h"
+#include "forms/sld2.h"
+#include "forms/sld4.h"
+#include "forms/sld5.h"
+#include "forms/sld7.h"
+#include "platform/dialogs.h"
+#include "platform/picturebox.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 const QString intervalprompt = QStringLiteral("表示間隔秒数を１秒以上で入力して下さい");

@@ -6,17 +6,17 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "dialogs.h"
-#include "forms.h"
-#include "helpwindow.h"
-#include "settings.h"
-#include "shell.h"
-#include "showwindow.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "sld1.h"
-#include "sld4.h"
-#include "sldread.h"
+#include "core/settings.h"
+#include "core/sld0.h"
+#include "core/sldread.h"
+#include "forms/forms.h"
+#include "forms/helpwindow.h"
+#include "forms/showwindow.h"
+#include "forms/sld1.h"
+#include "forms/sld4.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "platform/sjiscodec.h"
 
 void TForm1::Timer1Timer() {
   Timer1->stop();

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "picturebox.h"
-#include "picturecache.h"
-#include "screencursor.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "sld1.h"
-#include "strtoint.h"
+#include "core/sld0.h"
+#include "core/strtoint.h"
+#include "forms/sld1.h"
+#include "platform/picturebox.h"
+#include "platform/picturecache.h"
+#include "platform/screencursor.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 PictureCache &picturecache() {

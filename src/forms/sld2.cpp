@@ -1,5 +1,5 @@
 // The slide list window: its controls, creation, showing and activation.
-#include "sld2.h"
+#include "forms/sld2.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -16,13 +16,13 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "fieldvalidator.h"
-#include "filedrop.h"
-#include "formstyle.h"
-#include "guard.h"
-#include "picturebox.h"
-#include "registration.h"
-#include "thumbnailcache.h"
+#include "forms/filedrop.h"
+#include "forms/formstyle.h"
+#include "forms/registration.h"
+#include "platform/fieldvalidator.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "platform/thumbnailcache.h"
 
 int topframe = 1;
 int pickstate = 0;

@@ -2,15 +2,15 @@
 // double-click actions on frames, appending, saving and returning.
 #pragma once
 
-#include "activatedform.h"
+#include "forms/activatedform.h"
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "dialogs.h"
-#include "sld0.h"
+#include "core/sld0.h"
+#include "platform/dialogs.h"
 
 class QButtonGroup;
 class QFrame;

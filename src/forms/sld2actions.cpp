@@ -1,19 +1,19 @@
 // The slide list's double-click actions on a frame, and the choice of action.
 #include <QLineEdit>
 
-#include "dialogs.h"
-#include "forms.h"
-#include "picturebox.h"
-#include "pictureclipboard.h"
-#include "pictureload.h"
-#include "registration.h"
-#include "showwindow.h"
-#include "sjiscodec.h"
-#include "sld1.h"
-#include "sld2.h"
-#include "sld6.h"
-#include "sld8.h"
-#include "tableops.h"
+#include "core/tableops.h"
+#include "forms/forms.h"
+#include "forms/registration.h"
+#include "forms/showwindow.h"
+#include "forms/sld1.h"
+#include "forms/sld2.h"
+#include "forms/sld6.h"
+#include "forms/sld8.h"
+#include "platform/dialogs.h"
+#include "platform/picturebox.h"
+#include "platform/pictureclipboard.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 enum Action {

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "picturebox.h"
-#include "sjiscodec.h"
-#include "sld2.h"
-#include "strtoint.h"
-#include "thumbnailcache.h"
+#include "core/strtoint.h"
+#include "forms/sld2.h"
+#include "platform/picturebox.h"
+#include "platform/sjiscodec.h"
+#include "platform/thumbnailcache.h"
 
 namespace {
 gfileb &entry(int n) {

@@ -1,14 +1,14 @@
 // The slide list's lower panel: appending pictures, saving and returning.
 #include <QLineEdit>
 
-#include "dialogs.h"
-#include "forms.h"
-#include "registration.h"
-#include "showwindow.h"
-#include "sld1.h"
-#include "sld2.h"
-#include "sld7.h"
-#include "tableops.h"
+#include "core/tableops.h"
+#include "forms/forms.h"
+#include "forms/registration.h"
+#include "forms/showwindow.h"
+#include "forms/sld1.h"
+#include "forms/sld2.h"
+#include "forms/sld7.h"
+#include "platform/dialogs.h"
 
 void TForm2::BitBtn1Click() {
   appendpictures([this] { return runopenpictures(OpenPictureDialog2); });

@@ -1,4 +1,4 @@
-#include "sld3.h"
+#include "forms/sld3.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <chrono>
 
-#include "formstyle.h"
-#include "guard.h"
-#include "mediaplayer.h"
-#include "pictureload.h"
-#include "shell.h"
-#include "showkeys.h"
-#include "sjiscodec.h"
-#include "sld0.h"
+#include "core/sld0.h"
+#include "forms/formstyle.h"
+#include "forms/showkeys.h"
+#include "platform/guard.h"
+#include "platform/mediaplayer.h"
+#include "platform/pictureload.h"
+#include "platform/shell.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 const char *const edit1hint = "ダブルクリックで隠す。終了は画面のダブルクリック";

@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include "autoshow.h"
-#include "pictureahead.h"
-#include "reveal.h"
-#include "revealscreen.h"
+#include "core/autoshow.h"
+#include "core/reveal.h"
+#include "forms/revealscreen.h"
+#include "platform/pictureahead.h"
 
 class QFrame;
 class QLineEdit;

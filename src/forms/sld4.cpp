@@ -1,4 +1,4 @@
-#include "sld4.h"
+#include "forms/sld4.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -11,17 +11,17 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "dialogs.h"
-#include "formstyle.h"
-#include "guard.h"
-#include "mediaplayer.h"
-#include "screencursor.h"
-#include "shell.h"
-#include "showkeys.h"
-#include "showwindow.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "strtoint.h"
+#include "core/sld0.h"
+#include "core/strtoint.h"
+#include "forms/formstyle.h"
+#include "forms/showkeys.h"
+#include "forms/showwindow.h"
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/mediaplayer.h"
+#include "platform/screencursor.h"
+#include "platform/shell.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 const char *const togglehint = "ファイル名表示トグル";

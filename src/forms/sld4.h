@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "revealscreen.h"
-#include "soundupkeep.h"
+#include "core/soundupkeep.h"
+#include "forms/revealscreen.h"
 
 class QFrame;
 class QLineEdit;

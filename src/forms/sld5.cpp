@@ -1,4 +1,4 @@
-#include "sld5.h"
+#include "forms/sld5.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "exportdialog.h"
-#include "forms.h"
-#include "formstyle.h"
-#include "guard.h"
-#include "showwindow.h"
-#include "sld0.h"
-#include "sld3.h"
-#include "spinedit.h"
+#include "core/sld0.h"
+#include "forms/exportdialog.h"
+#include "forms/forms.h"
+#include "forms/formstyle.h"
+#include "forms/showwindow.h"
+#include "forms/sld3.h"
+#include "platform/guard.h"
+#include "platform/spinedit.h"
 
 namespace {
 QLabel *label(QWidget *parent, const char *text, QRect at, int pixels) {

@@ -1,4 +1,4 @@
-#include "sld6.h"
+#include "forms/sld6.h"
 
 #include <QDir>
 #include <QEvent>
@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "apperror.h"
-#include "dialogs.h"
-#include "guard.h"
-#include "picturebox.h"
-#include "pictureload.h"
-#include "showwindow.h"
-#include "sjiscodec.h"
+#include "core/apperror.h"
+#include "forms/showwindow.h"
+#include "platform/dialogs.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 // folder/stem.suffix, or stem-2, stem-3, ... when that is taken.

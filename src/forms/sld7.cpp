@@ -1,18 +1,18 @@
-#include "sld7.h"
+#include "forms/sld7.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QProgressDialog>
 
-#include "apperror.h"
-#include "fieldvalidator.h"
-#include "fmxutils.h"
-#include "formstyle.h"
-#include "guard.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "sldwrite.h"
+#include "core/apperror.h"
+#include "core/fmxutils.h"
+#include "core/sld0.h"
+#include "core/sldwrite.h"
+#include "forms/formstyle.h"
+#include "platform/fieldvalidator.h"
+#include "platform/guard.h"
+#include "platform/sjiscodec.h"
 
 std::string savefolder;
 

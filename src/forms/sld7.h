@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <string>
 
-#include "dialogs.h"
-#include "sjispath.h"
+#include "core/sjispath.h"
+#include "platform/dialogs.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,19 +1,19 @@
-#include "sld8.h"
+#include "forms/sld8.h"
 
 #include <QListWidget>
 #include <QMouseEvent>
 #include <functional>
 #include <vector>
 
-#include "formstyle.h"
-#include "guard.h"
-#include "picturebox.h"
-#include "pictureload.h"
-#include "showwindow.h"
-#include "sjiscodec.h"
-#include "sld0.h"
-#include "sldwrite.h"
-#include "strtoint.h"
+#include "core/sld0.h"
+#include "core/sldwrite.h"
+#include "core/strtoint.h"
+#include "forms/formstyle.h"
+#include "forms/showwindow.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 // A list whose mouse-down handler runs after the press has selected the

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 class QListWidget;
 class QPushButton;

@@ -1,10 +1,10 @@
-#include "startfile.h"
+#include "forms/startfile.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 
-#include "sld1.h"
+#include "forms/sld1.h"
 
 QString startfile(const QStringList &arguments) {
   bool options = true;

@@ -1,4 +1,4 @@
-#include "appsetup.h"
+#include "platform/appsetup.h"
 
 #include <QApplication>
 #include <QFont>

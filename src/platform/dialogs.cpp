@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -12,8 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "pictureload.h"
-#include "sjiscodec.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 

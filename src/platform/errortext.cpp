@@ -1,6 +1,6 @@
-#include "errortext.h"
+#include "platform/errortext.h"
 
-#include "sjiscodec.h"
+#include "platform/sjiscodec.h"
 
 QString errortext(const AppError &error) {
   QString text = QString::fromUtf8(error.format());

@@ -3,6 +3,6 @@
 
 #include <QString>
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 QString errortext(const AppError &error);

@@ -1,9 +1,9 @@
-#include "fieldvalidator.h"
+#include "platform/fieldvalidator.h"
 
 #include <QLineEdit>
 #include <algorithm>
 
-#include "sjiscodec.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 bool islineend(QChar c) {

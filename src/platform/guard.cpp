@@ -1,11 +1,11 @@
-#include "guard.h"
+#include "platform/guard.h"
 
 #include <QDeadlineTimer>
 #include <QString>
 
-#include "apperror.h"
-#include "dialogs.h"
-#include "errortext.h"
+#include "core/apperror.h"
+#include "platform/dialogs.h"
+#include "platform/errortext.h"
 
 namespace {
 // The activation that follows an error box arrives once the box is gone,

@@ -1,4 +1,4 @@
-#include "heifdecode.h"
+#include "platform/heifdecode.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,8 +8,8 @@
 
 #include <libheif/heif.h>
 
-#include "picturefile.h"
-#include "picturememory.h"
+#include "platform/picturefile.h"
+#include "platform/picturememory.h"
 
 namespace {
 struct Closer {

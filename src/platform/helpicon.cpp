@@ -1,4 +1,4 @@
-#include "helpicon.h"
+#include "platform/helpicon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "iconpick.h"
+#include "platform/iconpick.h"
 
 #include <QByteArray>
 #include <QIODevice>

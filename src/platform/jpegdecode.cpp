@@ -1,4 +1,4 @@
-#include "jpegdecode.h"
+#include "platform/jpegdecode.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,10 +8,10 @@
 
 #include <jpeglib.h>
 
-#include "fit.h"
-#include "orientation.h"
-#include "picturefile.h"
-#include "picturememory.h"
+#include "core/fit.h"
+#include "platform/orientation.h"
+#include "platform/picturefile.h"
+#include "platform/picturememory.h"
 
 namespace {
 // libjpeg reports a fatal error by calling error_exit, which must not return:

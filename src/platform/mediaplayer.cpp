@@ -1,4 +1,4 @@
-#include "mediaplayer.h"
+#include "platform/mediaplayer.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <QVideoWidget>
 
-#include "apperror.h"
-#include "quietaudio.h"
-#include "sjiscodec.h"
-#include "sld0.h"
+#include "core/apperror.h"
+#include "core/sld0.h"
+#include "platform/quietaudio.h"
+#include "platform/sjiscodec.h"
 
 MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
 

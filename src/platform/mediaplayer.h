@@ -6,7 +6,7 @@
 #include <QObject>
 #include <memory>
 
-#include "player.h"
+#include "core/player.h"
 
 class QAudioOutput;
 class QMediaPlayer;

@@ -1,8 +1,8 @@
-#include "pictureahead.h"
+#include "platform/pictureahead.h"
 
 #include <QFileInfo>
 
-#include "sjiscodec.h"
+#include "platform/sjiscodec.h"
 
 PictureAhead::~PictureAhead() {
   if (next_.valid())

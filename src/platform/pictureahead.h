@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "pictureload.h"
+#include "platform/pictureload.h"
 
 class PictureAhead {
 public:

@@ -1,9 +1,9 @@
-#include "picturebox.h"
+#include "platform/picturebox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "fit.h"
+#include "core/fit.h"
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
   setMouseTracking(true);

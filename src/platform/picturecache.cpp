@@ -1,11 +1,11 @@
-#include "picturecache.h"
+#include "platform/picturecache.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 
-#include "pictureload.h"
-#include "sjiscodec.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 QImage decode(const std::string &nativepath, PictureView view) {

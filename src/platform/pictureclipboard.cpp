@@ -1,11 +1,11 @@
-#include "pictureclipboard.h"
+#include "platform/pictureclipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <string_view>
 
-#include "metafile/metafile.h"
+#include "platform/metafile/metafile.h"
 
 namespace {
 bool ismetafile(std::string_view path) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "apperror.h"
+#include "core/apperror.h"
 
 // A picture over these would need absurd memory (a 100-million-pixel picture
 // is 400 MB at 32 bits); such a header is a damaged file or a decompression

@@ -1,4 +1,4 @@
-#include "pictureload.h"
+#include "platform/pictureload.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -8,13 +8,13 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "fit.h"
-#include "heifdecode.h"
-#include "iconpick.h"
-#include "jpegdecode.h"
-#include "metafile/metafile.h"
-#include "picturefile.h"
-#include "qtpicture.h"
+#include "core/fit.h"
+#include "platform/heifdecode.h"
+#include "platform/iconpick.h"
+#include "platform/jpegdecode.h"
+#include "platform/metafile/metafile.h"
+#include "platform/picturefile.h"
+#include "platform/qtpicture.h"
 
 namespace {
 enum class PictureKind { bmp, ico, jpeg, metafile, qtreader, heif, unknown };

@@ -1,4 +1,4 @@
-#include "picturememory.h"
+#include "platform/picturememory.h"
 
 #include <cstdint>
 #include <sys/mman.h>

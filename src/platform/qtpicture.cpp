@@ -1,10 +1,10 @@
-#include "qtpicture.h"
+#include "platform/qtpicture.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <unistd.h>
 
-#include "picturefile.h"
+#include "platform/picturefile.h"
 
 void fitqtallocationlimit() {
   static const bool done = [] {

@@ -1,4 +1,4 @@
-#include "quietaudio.h"
+#include "platform/quietaudio.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

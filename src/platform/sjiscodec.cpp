@@ -1,10 +1,10 @@
-#include "sjiscodec.h"
+#include "platform/sjiscodec.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "sjispath.h"
+#include "core/sjispath.h"
 
 namespace {
 // ICU's Windows variant of Shift-JIS: 0x8160 is ～ (U+FF5E), NEC and IBM

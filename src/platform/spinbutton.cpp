@@ -1,4 +1,4 @@
-#include "spinbutton.h"
+#include "platform/spinbutton.h"
 
 #include <QApplication>
 #include <QToolButton>

@@ -1,11 +1,11 @@
-#include "spinedit.h"
+#include "platform/spinedit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 
-#include "spinbutton.h"
-#include "strtoint.h"
+#include "core/strtoint.h"
+#include "platform/spinbutton.h"
 
 SpinEdit::SpinEdit(int minimum, int maximum, QWidget *parent)
     : QWidget(parent), minimum_(minimum), maximum_(maximum), edit_(new QLineEdit(this)),

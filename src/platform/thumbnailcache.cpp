@@ -1,4 +1,4 @@
-#include "thumbnailcache.h"
+#include "platform/thumbnailcache.h"
 
 #include <QThread>
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "pictureload.h"
+#include "platform/pictureload.h"
 
 namespace {
 using Stamp = ThumbnailCache::Stamp;

@@ -1,4 +1,4 @@
-#include "videoexport.h"
+#include "platform/videoexport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +16,11 @@
 #include <mutex>
 #include <random>
 
-#include "fit.h"
-#include "pictureload.h"
-#include "reveal.h"
-#include "showtimeline.h"
-#include "sjiscodec.h"
+#include "core/fit.h"
+#include "core/reveal.h"
+#include "core/showtimeline.h"
+#include "platform/pictureload.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 void initgstreamer() {

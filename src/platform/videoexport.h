@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sld0.h"
+#include "core/sld0.h"
 
 constexpr int videofps = 30;
 constexpr int videoaudiorate = 48000;

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "autoshow.h"
+#include "core/autoshow.h"
 #include "fakeplayer.h"
 
 namespace {

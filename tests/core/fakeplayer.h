@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "apperror.h"
-#include "player.h"
+#include "core/apperror.h"
+#include "core/player.h"
 
 class FakePlayer : public Player {
 public:

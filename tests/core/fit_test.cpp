@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fit.h"
-#include "reveal.h"
+#include "core/fit.h"
+#include "core/reveal.h"
 
 TEST(Fit, Sizes) {
   struct Case {

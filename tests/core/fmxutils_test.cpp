@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "apperror.h"
-#include "fmxutils.h"
+#include "core/apperror.h"
+#include "core/fmxutils.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "inifile.h"
-#include "settings.h"
+#include "core/inifile.h"
+#include "core/settings.h"
 #include "tempdir.h"
 
 TEST(IniFile, ReadsLikeTheWindowsProfileFunctions) {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "reveal.h"
+#include "core/reveal.h"
 
 namespace {
 // Every tick of a whole reveal: the tiles it copies.

@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "safefile.h"
-#include "sldwrite.h"
+#include "core/safefile.h"
+#include "core/sldwrite.h"
 #include "tempdir.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "fmxutils.h"
-#include "safefile.h"
-#include "settings.h"
-#include "sldwrite.h"
+#include "core/fmxutils.h"
+#include "core/safefile.h"
+#include "core/settings.h"
+#include "core/sldwrite.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;

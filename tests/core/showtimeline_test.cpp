@@ -1,4 +1,4 @@
-#include "showtimeline.h"
+#include "core/showtimeline.h"
 
 #include <gtest/gtest.h>
 #include <map>

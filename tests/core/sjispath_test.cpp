@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sjispath.h"
+#include "core/sjispath.h"
 
 namespace {
 // C:\写真\表紙.jpg in Shift-JIS: the second byte of 表 is 0x5C.

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "sldread.h"
+#include "core/sldread.h"
 #include "tempdir.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "sldread.h"
-#include "sldwrite.h"
+#include "core/sldread.h"
+#include "core/sldwrite.h"
 #include "tempdir.h"
 
 namespace {

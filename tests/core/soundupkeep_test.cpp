@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/soundupkeep.h"
 #include "fakeplayer.h"
-#include "soundupkeep.h"
 
 // What the manual show does differently from the automatic one.
 class ManualSound : public ::testing::Test {

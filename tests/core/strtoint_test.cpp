@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "strtoint.h"
+#include "core/strtoint.h"
 
 namespace {
 struct Case {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sld0.h"
+#include "core/sld0.h"
 
 TEST(Table, HasAHeaderAnd999Frames) {
   EXPECT_EQ(gfile.size(), 1000u);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tableops.h"
+#include "core/tableops.h"
 
 namespace {
 // The entry that frame n of full() holds: every field tells where it came from.

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "../core/tempdir.h"
-#include "guard.h"
-#include "picturebox.h"
+#include "core/sld0.h"
+#include "forms/sld1.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
 #include "scripteddialogs.h"
-#include "sld0.h"
-#include "sld1.h"
 
 // Solid 8×8 pictures; a picture box's top-left pixel tells which is shown.
 inline void solidbmp(const std::string &path, QColor colour) {

@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "../core/tempdir.h"
+#include "core/sld0.h"
+#include "forms/sld5.h"
+#include "platform/spinedit.h"
 #include "scripteddialogs.h"
-#include "sld0.h"
-#include "sld5.h"
-#include "spinedit.h"
 
 namespace {
 class ExportDialogTest : public ::testing::Test {

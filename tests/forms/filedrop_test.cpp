@@ -8,9 +8,9 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "core/sld0.h"
 #include "editorfixture.h"
 #include "listfixture.h"
-#include "sld0.h"
 
 namespace {
 QList<QUrl> urls(const QStringList &paths) {

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "helpwindow.h"
+#include "forms/helpwindow.h"
 
 namespace {
 QString u(const char *utf8) {

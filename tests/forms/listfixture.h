@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "editorfixture.h"
-#include "forms.h"
-#include "sld2.h"
+#include "forms/forms.h"
+#include "forms/sld2.h"
 
 inline const QColor blankcolour(128, 128, 128);
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../core/tempdir.h"
-#include "guard.h"
+#include "core/sld0.h"
+#include "platform/guard.h"
 #include "scripteddialogs.h"
-#include "sld0.h"
 
 class OutputTest : public ::testing::Test {
 protected:

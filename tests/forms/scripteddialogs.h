@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
 public:

@@ -15,10 +15,10 @@
 #include <QTreeWidget>
 
 #include "editorfixture.h"
-#include "helpwindow.h"
-#include "picturebox.h"
-#include "sjiscodec.h"
-#include "spinbutton.h"
+#include "forms/helpwindow.h"
+#include "platform/picturebox.h"
+#include "platform/sjiscodec.h"
+#include "platform/spinbutton.h"
 
 namespace {
 QString u(const char *utf8) {

@@ -6,12 +6,12 @@
 
 #include "editorfixture.h"
 #include "fieldinput.h"
-#include "forms.h"
-#include "sjiscodec.h"
-#include "sld2.h"
-#include "sld4.h"
-#include "sld7.h"
-#include "spinbutton.h"
+#include "forms/forms.h"
+#include "forms/sld2.h"
+#include "forms/sld4.h"
+#include "forms/sld7.h"
+#include "platform/sjiscodec.h"
+#include "platform/spinbutton.h"
 
 namespace {
 QString u(const char *utf8) {

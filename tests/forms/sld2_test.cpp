@@ -4,9 +4,9 @@
 
 #include "fieldinput.h"
 #include "listfixture.h"
-#include "picturebox.h"
-#include "sjiscodec.h"
-#include "thumbnailcache.h"
+#include "platform/picturebox.h"
+#include "platform/sjiscodec.h"
+#include "platform/thumbnailcache.h"
 
 namespace {
 // An icon whose corner pixel is see-through and whose middle is red.

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <functional>
 
+#include "forms/sld6.h"
+#include "forms/sld7.h"
+#include "forms/sld8.h"
 #include "listfixture.h"
-#include "picturebox.h"
-#include "sld6.h"
-#include "sld7.h"
-#include "sld8.h"
+#include "platform/picturebox.h"
 
 namespace {
 // Every frame says which it was: its caption is its old number.

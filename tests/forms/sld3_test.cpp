@@ -10,11 +10,11 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "editorfixture.h"
-#include "forms.h"
-#include "sld3.h"
-#include "sld5.h"
-#include "spinbutton.h"
-#include "spinedit.h"
+#include "forms/forms.h"
+#include "forms/sld3.h"
+#include "forms/sld5.h"
+#include "platform/spinbutton.h"
+#include "platform/spinedit.h"
 
 namespace {
 QString u(const char *utf8) {

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "editorfixture.h"
-#include "forms.h"
-#include "sld4.h"
+#include "forms/forms.h"
+#include "forms/sld4.h"
 
 namespace {
 QString u(const char *utf8) {

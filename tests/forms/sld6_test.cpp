@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "forms/sld6.h"
 #include "outputfixture.h"
-#include "picturebox.h"
-#include "sld6.h"
+#include "platform/picturebox.h"
 
 class ActualSizeTest : public OutputTest {
 protected:

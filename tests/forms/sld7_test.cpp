@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "fieldinput.h"
+#include "forms/sld7.h"
 #include "outputfixture.h"
-#include "sld7.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <QTest>
 #include <filesystem>
 
+#include "forms/sld8.h"
 #include "outputfixture.h"
-#include "picturebox.h"
-#include "sld8.h"
+#include "platform/picturebox.h"
 
 namespace {
 QString u(const char *utf8) {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "editorfixture.h"
-#include "sjiscodec.h"
-#include "startfile.h"
+#include "forms/startfile.h"
+#include "platform/sjiscodec.h"
 
 TEST(StartFile, IsTheFirstArgumentThatIsNotAnOption) {
   const std::pair<QStringList, QString> cases[] = {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "sjiscodec.h"
-#include "sjispath.h"
+#include "core/sjispath.h"
+#include "platform/sjiscodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char *>(data), size);

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "apperror.h"
-#include "metafile/metafile.h"
+#include "core/apperror.h"
+#include "platform/metafile/metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static QGuiApplication *app = [] {

@@ -12,9 +12,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "apperror.h"
-#include "picturefile.h"
-#include "pictureload.h"
+#include "core/apperror.h"
+#include "platform/picturefile.h"
+#include "platform/pictureload.h"
 
 namespace {
 void checksize(const QImage &image) {

@@ -8,9 +8,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "inifile.h"
-#include "settings.h"
-#include "strtoint.h"
+#include "core/inifile.h"
+#include "core/settings.h"
+#include "core/strtoint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char *>(data), size);

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "apperror.h"
-#include "sldread.h"
-#include "sldwrite.h"
+#include "core/apperror.h"
+#include "core/sldread.h"
+#include "core/sldwrite.h"
 
 namespace {
 SldLoad readfrom(SlideTable &t, const std::string &bytes, std::size_t piece) {

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "../core/tempdir.h"
-#include "apperror.h"
-#include "mediaplayer.h"
-#include "shell.h"
+#include "core/apperror.h"
+#include "platform/mediaplayer.h"
+#include "platform/shell.h"
 
 namespace {
 // A short 8 kHz mono tone.

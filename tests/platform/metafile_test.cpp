@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../core/tempdir.h"
-#include "apperror.h"
-#include "metafile/metafile.h"
-#include "metafile/textcodec.h"
-#include "pictureload.h"
+#include "core/apperror.h"
+#include "platform/metafile/metafile.h"
+#include "platform/metafile/textcodec.h"
+#include "platform/pictureload.h"
 
 namespace {
 

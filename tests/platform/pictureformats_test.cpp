@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "../core/tempdir.h"
-#include "apperror.h"
-#include "pictureload.h"
+#include "core/apperror.h"
+#include "platform/pictureload.h"
 
 namespace {
 const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../core/tempdir.h"
-#include "apperror.h"
-#include "picturecache.h"
-#include "pictureload.h"
+#include "core/apperror.h"
+#include "platform/picturecache.h"
+#include "platform/pictureload.h"
 
 namespace {
 // Red, green and blue show the channel order; the fourth colour each

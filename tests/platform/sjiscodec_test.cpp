@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "errortext.h"
-#include "sjiscodec.h"
+#include "platform/errortext.h"
+#include "platform/sjiscodec.h"
 
 namespace {
 QString u(const char *utf8) {

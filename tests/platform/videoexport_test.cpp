@@ -1,6 +1,6 @@
 // The video export end to end: a short show written as MP4 and WebM by the
 // real GStreamer, then read back with its discoverer and a decoder.
-#include "videoexport.h"
+#include "platform/videoexport.h"
 
 #include <QColor>
 #include <QImage>

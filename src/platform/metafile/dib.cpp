@@ -1,11 +1,11 @@
-#include "dib.h"
+#include "platform/metafile/dib.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <vector>
 
-#include "picturefile.h"
+#include "platform/picturefile.h"
 
 namespace metafile {
 namespace {

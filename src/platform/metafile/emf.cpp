@@ -1,13 +1,13 @@
-#include "emf.h"
+#include "platform/metafile/emf.h"
 
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "dib.h"
-#include "gdiplayer.h"
-#include "textcodec.h"
+#include "platform/metafile/dib.h"
+#include "platform/metafile/gdiplayer.h"
+#include "platform/metafile/textcodec.h"
 
 namespace metafile {
 namespace {

@@ -8,7 +8,7 @@
 #include <QSizeF>
 #include <optional>
 
-#include "bytes.h"
+#include "platform/metafile/bytes.h"
 
 namespace metafile {
 

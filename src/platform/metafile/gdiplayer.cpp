@@ -1,4 +1,4 @@
-#include "gdiplayer.h"
+#include "platform/metafile/gdiplayer.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

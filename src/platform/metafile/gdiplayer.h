@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "dcstate.h"
+#include "platform/metafile/dcstate.h"
 
 namespace metafile {
 

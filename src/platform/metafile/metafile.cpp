@@ -1,4 +1,4 @@
-#include "metafile.h"
+#include "platform/metafile/metafile.h"
 
 #include <QMimeData>
 #include <QPainter>
@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "emf.h"
-#include "picturefile.h"
-#include "picturememory.h"
-#include "wmf.h"
+#include "platform/metafile/emf.h"
+#include "platform/metafile/wmf.h"
+#include "platform/picturefile.h"
+#include "platform/picturememory.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "textcodec.h"
+#include "platform/metafile/textcodec.h"
 
 #include <QStringDecoder>
 #include <cstdint>
 #include <string>
 
-#include "sjiscodec.h"
+#include "platform/sjiscodec.h"
 
 namespace metafile {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "bytes.h"
+#include "platform/metafile/bytes.h"
 
 namespace metafile {
 

@@ -1,12 +1,12 @@
-#include "wmf.h"
+#include "platform/metafile/wmf.h"
 
 #include <cmath>
 #include <vector>
 
-#include "dib.h"
-#include "gdiplayer.h"
-#include "sjiscodec.h"
-#include "textcodec.h"
+#include "platform/metafile/dib.h"
+#include "platform/metafile/gdiplayer.h"
+#include "platform/metafile/textcodec.h"
+#include "platform/sjiscodec.h"
 
 namespace metafile {
 namespace {

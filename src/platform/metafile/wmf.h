@@ -7,7 +7,7 @@
 #include <QRectF>
 #include <optional>
 
-#include "bytes.h"
+#include "platform/metafile/bytes.h"
 
 namespace metafile {
 
