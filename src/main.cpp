@@ -18,6 +18,7 @@ int main(int argc, char *argv[]) {
   createforms();
   startdesktop(*Form1, QApplication::arguments());
   Form1->show();
+  createremainingforms();
   const int code = QApplication::exec();
   destroyforms();
   return code;

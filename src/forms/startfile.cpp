@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "forms/sld1.h"
 
@@ -27,8 +29,13 @@ void startdesktop(TForm1 &editor, const QStringList &arguments) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quillane.Quillane"));
   QIcon icon = QIcon::fromTheme(QStringLiteral("quillane"));
   if (icon.isNull()) {
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-      icon.addFile(QStringLiteral(":/quillane/icons/%1/quillane.png").arg(size));
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+      // Read as PNG and nothing else: left to guess, Qt would load every image
+      // plug-in to ask it first, a good part of start-up.
+      QImageReader reader(QStringLiteral(":/quillane/icons/%1/quillane.png").arg(size), "png");
+      reader.setAutoDetectImageFormat(false);
+      icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
   }
   QGuiApplication::setWindowIcon(icon);
   if (const QString file = startfile(arguments); !file.isEmpty())
