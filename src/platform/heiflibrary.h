@@ -29,7 +29,8 @@
   X(heif_image_is_premultiplied_alpha)
 
 struct HeifLibrary {
-#define QUILLANE_HEIF_FIELD(name) decltype(&::name) name = nullptr;
+#define QUILLANE_HEIF_FIELD(name)                                                                  \
+  decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
   QUILLANE_HEIF_FUNCTIONS(QUILLANE_HEIF_FIELD)
 #undef QUILLANE_HEIF_FIELD
 };

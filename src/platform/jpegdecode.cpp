@@ -112,7 +112,7 @@ unsigned eighthsfor(JDIMENSION width, JDIMENSION height, QSize wanted) {
 void cmyktorgb(uchar *row, JDIMENSION width, bool inverted) {
   auto *out = reinterpret_cast<QRgb *>(row);
   for (JDIMENSION x = 0; x < width; ++x) {
-    const uchar *p = row + 4 * x;
+    const uchar *p = row + std::size_t{4} * x;
     int c = p[0], m = p[1], y = p[2], k = p[3];
     if (!inverted) {
       c = 255 - c;

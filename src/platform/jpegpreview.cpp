@@ -10,8 +10,8 @@
 #include "platform/orientation.h"
 
 namespace {
-constexpr std::size_t headbytes = 256 * 1024;
-constexpr std::size_t previewheadbytes = 64 * 1024;
+constexpr std::size_t headbytes = std::size_t{256} * 1024;
+constexpr std::size_t previewheadbytes = std::size_t{64} * 1024;
 
 std::vector<unsigned char> readat(int fd, std::int64_t offset, std::size_t size) {
   std::vector<unsigned char> bytes(size);

@@ -31,7 +31,7 @@ MakeMediaBackend loadmodule() {
 } // namespace
 
 QString mediamodulepath() {
-  const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + modulename;
+  QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + modulename;
   if (QFileInfo::exists(beside))
     return beside;
   const QString dir = qEnvironmentVariable("QUILLANE_MODULE_DIR");
