@@ -9,7 +9,6 @@
 #include "forms/sld7.h"
 #include "forms/sld8.h"
 
-#include <QEvent>
 #include <QTimer>
 
 TForm1 *Form1 = nullptr;
@@ -61,20 +60,7 @@ template <typename T> void release(LazyForm<T> &form) {
 } // namespace
 
 void createremainingforms() {
-  // Once the editor has painted itself, so the user sees it first.
-  class AfterFirstPaint : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override {
-      if (event->type() == QEvent::Paint) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, Form1, makenext);
-        deleteLater();
-      }
-      return false;
-    }
-  };
-  Form1->installEventFilter(new AfterFirstPaint(Form1));
+  QTimer::singleShot(0, Form1, makenext);
 }
 
 void destroyforms() {

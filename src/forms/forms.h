@@ -67,9 +67,9 @@ extern LazyForm<TForm8> Form8;
 // Creates the editor and the data module: the editor reads the settings and
 // resets the table the others read when they are made.
 void createforms();
-// Makes the windows not yet asked for, one per turn of the event loop, once
-// the editor is on screen: the first visit to each is then as quick as later
-// ones, and start-up waits for none of them.
+// Makes the windows not yet asked for, one per turn of the event loop: called
+// once the editor is drawn, so that start-up waits for none of them and the
+// first visit to each is as quick as later ones.
 void createremainingforms();
 // Deletes them again, last first.
 void destroyforms();
