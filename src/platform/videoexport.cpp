@@ -108,7 +108,6 @@ public:
 
   QSize size() const { return canvas_.size(); }
   double scale() const { return scale_; }
-  int topoffset() const { return topoffset_; }
   QSize fitarea() const {
     const FitSize area = showarea(canvas_.width(), canvas_.height(), topoffset_);
     return QSize(area.width, area.height);
