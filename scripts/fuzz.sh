@@ -54,8 +54,11 @@ for t in "${targets[@]}"; do
   [ -f "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
   # A text reader gets inputs of up to 1 MB so long lines are tried.
   case $t in sldfile | settings | cp932) maxlen=1048576 ;; *) maxlen=65536 ;; esac
+  # A few bytes may rightly make a picture at the size limit (a GIF's screen
+  # is cleared whatever its frames hold): the four loads of it take some 15 s
+  # under the sanitizers. A hang still shows as a timeout past 40 s.
   set +e
-  "$build/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+  "$build/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=40 -rss_limit_mb=2560 \
     -max_len=$maxlen -len_control=1000 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$work/$t/findings/" "$work/$t/corpus" "$seeds" "${extra[@]}" >"$work/$t/log" 2>&1
   set -e
