@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/ownfiles.h"
 #include "core/sld0.h"
 #include "core/strtoint.h"
 #include "forms/sld1.h"
@@ -56,15 +57,15 @@ PictureView viewof(const PictureBox &box) {
 void TForm1::showpicture(const gfileb &frame) {
   Image1->setfit(fitpictures);
   if (ismovieframe(frame.sound)) {
-    Image1->setpicture(ownpicture("avi.bmp"));
+    Image1->setpicture(ownpicture(avibmp));
   } else if (frame.image.empty()) {
-    Image1->setpicture(ownpicture("mascot.bmp"));
+    Image1->setpicture(ownpicture(mascotbmp));
   } else {
     QImage picture;
     try {
       picture = picturecache().load(nativename(frame.image), viewof(*Image1));
     } catch (const std::exception &) {
-      picture = ownpicture("mascot.bmp");
+      picture = ownpicture(mascotbmp);
     }
     Image1->setpicture(picture);
   }
@@ -137,6 +138,10 @@ void TForm1::wholemode() {
 }
 
 void TForm1::Button3Click() {
+  togglewholepicture(); // "全画" / "部分"
+}
+
+void TForm1::togglewholepicture() {
   if (Image1->autosize()) {
     partmode(QSize(600, 281));
     Button3->setText(QStringLiteral("全画"));

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/ownfiles.h"
 #include "core/sld0.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
@@ -26,11 +26,6 @@
 
 namespace {
 const char *const edit1hint = "ダブルクリックで隠す。終了は画面のダブルクリック";
-
-void shellopentable(const std::string &path) {
-  shellopen(QFileInfo(QString::fromStdString(nativename(path))).absoluteFilePath());
-}
-
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
@@ -116,15 +111,15 @@ void TForm3::FormShow() {
 }
 
 void TForm3::Button1Click() {
+  startorend(); // "Start" / "End"
+}
+
+void TForm3::startorend() {
   if (!clock.idle()) {
     clock.end();
     return;
   }
-  const bool black = bgcolor == 0;
-  setcolour(Edit1, QPalette::Base, black ? Qt::black : Qt::white);
-  setcolour(Edit1, QPalette::Text, black ? Qt::white : Qt::blue);
-  if (black)
-    setcolour(Panel1, QPalette::Window, Qt::black);
+  showcaptioncolours(Edit1, Panel1);
   Edit1->setCursor(Qt::PointingHandCursor);
   Button1->setText(QStringLiteral("End"));
   Edit1->resize(width(), Edit1->height());
@@ -190,8 +185,7 @@ void TForm3::drawframe(int n) {
                           screen_.fitarea(topoffset));
   } catch (const std::exception &) {
     try {
-      picture =
-          loadshowpicture(homedir + "mascot.bmp", screen_.limit(), screen_.fitarea(topoffset));
+      picture = loadshowpicture(homedir + mascotbmp, screen_.limit(), screen_.fitarea(topoffset));
     } catch (const std::exception &) {
       // Nothing to show: the background stays and the show goes on.
       Timer2->stop();
@@ -205,7 +199,7 @@ void TForm3::drawframe(int n) {
 
 void TForm3::decodenext() {
   // The frame the clock shows next, an endless show's first after the last.
-  const int n = clock.showpos > clock.showend ? showfrom : clock.showpos;
+  const int n = clock.nextframe(showfrom);
   if (n < 1 || n > maxframe)
     return;
   const std::string &image = gfile[static_cast<std::size_t>(n)].image;
@@ -214,14 +208,7 @@ void TForm3::decodenext() {
 }
 
 void TForm3::Timer2Timer() {
-  // No tick starts while one runs (an error box inside would run the event
-  // loop). A flag rather than stopping the timer keeps the clock on its
-  // 10 ms beat instead of 10 ms plus the tick.
-  if (ticking_)
-    return;
-  ticking_ = true;
   screen_.tick(topoffset);
-  ticking_ = false;
 }
 
 void TForm3::resizeEvent(QResizeEvent *) {

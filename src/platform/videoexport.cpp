@@ -17,6 +17,7 @@
 #include <random>
 
 #include "core/fit.h"
+#include "core/ownfiles.h"
 #include "core/reveal.h"
 #include "core/showtimeline.h"
 #include "platform/pictureload.h"
@@ -207,10 +208,10 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
     path = nativename(f.image);
   } else if (ismovieframe(f.sound)) {
     // The movie itself is not drawn: its frame shows the movie picture.
-    path = s.homedir + "avi.bmp";
-    loaded.warning = QStringLiteral("コマ %1 の動画 %2 は静止画 avi.bmp で表しました")
+    path = s.homedir + avibmp;
+    loaded.warning = QStringLiteral("コマ %1 の動画 %2 は静止画 %3 で表しました")
                          .arg(f.n)
-                         .arg(fromcp932(f.sound));
+                         .arg(fromcp932(f.sound), QString::fromLatin1(avibmp));
   } else {
     return loaded;
   }
@@ -222,7 +223,7 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
   } catch (const std::exception &) {
   }
   try {
-    const PictureRegion r = loadshowpicture(s.homedir + "mascot.bmp", s.size, fitarea);
+    const PictureRegion r = loadshowpicture(s.homedir + mascotbmp, s.size, fitarea);
     loaded.image = r.image;
     loaded.natural = r.natural;
   } catch (const std::exception &) {
