@@ -95,17 +95,29 @@ void TForm5::CheckBox1Click() {
 }
 
 void TForm5::Button1Click() {
+  showrange(); // "上の設定で上映へ"
+}
+
+void TForm5::showrange() {
   showfrom = std::clamp(SpinEdit1->value(), 1, lastframe);
   showto = std::clamp(SpinEdit2->value(), 1, lastframe);
   toshow();
 }
 
 void TForm5::Button3Click() {
+  exportrange(); // "動画に書き出し"
+}
+
+void TForm5::exportrange() {
   exportshowvideo(this, std::clamp(SpinEdit1->value(), 1, lastframe),
                   std::clamp(SpinEdit2->value(), 1, lastframe));
 }
 
 void TForm5::Button2Click() {
+  showall(); // "全コマ上映へ"
+}
+
+void TForm5::showall() {
   showfrom = 1;
   showto = lastframe;
   toshow();

@@ -88,6 +88,10 @@ void TForm6::mouseDoubleClickEvent(QMouseEvent *) {
 }
 
 void TForm6::N1Click() {
+  print(); // "印刷実行　（ウインドウ右下をドラッグしてサイズを合わせてからどうぞ）"
+}
+
+void TForm6::print() {
   if (!PrintDialog1)
     PrintDialog1 = std::make_unique<QPrinter>();
   QPrinter &printer = *PrintDialog1;
