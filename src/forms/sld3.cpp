@@ -16,6 +16,7 @@
 
 #include "core/ownfiles.h"
 #include "core/sld0.h"
+#include "forms/connect.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
 #include "platform/guard.h"
@@ -65,10 +66,10 @@ TForm3::TForm3(QWidget *parent)
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(10);
-  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  connecthandler(this, Button1, &QPushButton::clicked, &TForm3::Button1Click);
   bindkeys(this, {Qt::Key_Escape}, [this] { FormDblClick(); });
-  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-  connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+  connecthandler(this, Timer1, &QTimer::timeout, &TForm3::Timer1Timer);
+  connecthandler(this, Timer2, &QTimer::timeout, &TForm3::Timer2Timer);
   FormCreate();
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/sld0.h"
+#include "forms/connect.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
 #include "forms/showwindow.h"
@@ -79,11 +80,11 @@ TForm4::TForm4(QWidget *parent)
   Timer3 = new QTimer(this);
   Timer3->setSingleShot(true);
   Timer3->setInterval(200);
-  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-  connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
-  connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
-  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
-  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+  connecthandler(this, Timer1, &QTimer::timeout, &TForm4::Timer1Timer);
+  connecthandler(this, Timer2, &QTimer::timeout, &TForm4::Timer2Timer);
+  connecthandler(this, Timer3, &QTimer::timeout, &TForm4::Timer3Timer);
+  connecthandler(this, Button2, &QPushButton::clicked, &TForm4::Button2Click);
+  connecthandler(this, Button3, &QPushButton::clicked, &TForm4::Button3Click);
   // The keys people step a show with; Space is left to a focused arrow.
   bindkeys(this, {Qt::Key_Right, Qt::Key_PageDown}, [this] { Button3Click(); });
   bindkeys(this, {Qt::Key_Left, Qt::Key_PageUp}, [this] { Button2Click(); });
