@@ -26,8 +26,9 @@ public:
   void create(const SlideTable &t);
   // Every showing of the window, before the start question; from is its default.
   void show(const SlideTable &t, int from);
-  // The one-shot start: frame 1 with its sound, else the main music, and the
-  // upkeep clock on. False when no frame is in use; nothing starts then.
+  // The one-shot start: frame 1's picture (when it has one) and caption, its
+  // sound or else the main music, and the upkeep clock on. False when no
+  // frame is in use; nothing starts then.
   bool oneshot(const SlideTable &t);
   // The answer to the start question (UTF-8 text): raises "'%s' は整数では
   // ありません" when it is not a whole number, else the frame to show,

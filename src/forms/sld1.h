@@ -157,6 +157,12 @@ private:
   void endprogram();
   void openhelp();
   void togglewholepicture();
+  // What the spin buttons, the frame number and the picture do.
+  void stepframe(int by);
+  void stepinterval(int by);
+  void gototypedframe();
+  void gotolastframe();
+  void togglepanel();
 
   void createcontrols();
   void connecthandlers();

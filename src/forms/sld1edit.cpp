@@ -51,16 +51,20 @@ void TForm1::setinterval(int n) {
   current(curframe).interval = text;
 }
 
-// Stepped in a wider type: the largest and smallest numbers the conversion
-// takes then give 1000 and 1, as any number beyond the bounds does.
 void TForm1::SpinButton2UpClick() {
-  const std::int64_t n = strtoint(current(curframe).interval, ArgText::cp932);
-  setinterval(static_cast<int>(std::min<std::int64_t>(n + 1, 1000)));
+  stepinterval(1);
 }
 
 void TForm1::SpinButton2DownClick() {
-  const std::int64_t n = strtoint(current(curframe).interval, ArgText::cp932);
-  setinterval(static_cast<int>(std::max<std::int64_t>(n - 1, 1)));
+  stepinterval(-1);
+}
+
+// Stepped in a wider type: the largest and smallest numbers the conversion
+// takes then give 1000 and 1, as any number beyond the bounds does.
+void TForm1::stepinterval(int by) {
+  const std::int64_t n = std::int64_t{strtoint(current(curframe).interval, ArgText::cp932)} + by;
+  setinterval(
+      static_cast<int>(by > 0 ? std::min<std::int64_t>(n, 1000) : std::max<std::int64_t>(n, 1)));
 }
 
 void TForm1::Button17Click() {

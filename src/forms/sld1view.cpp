@@ -97,20 +97,25 @@ void TForm1::FormShow() {
 }
 
 void TForm1::SpinButton1UpClick() {
-  curframe = std::min(curframe + 1, maxframe);
-  Edit5->setText(QString::number(curframe));
-  viewframe(curframe);
+  stepframe(1);
 }
 
 void TForm1::SpinButton1DownClick() {
-  curframe = std::max(curframe - 1, 1);
+  stepframe(-1);
+}
+
+void TForm1::stepframe(int by) {
+  curframe = by > 0 ? std::min(curframe + by, maxframe) : std::max(curframe + by, 1);
   Edit5->setText(QString::number(curframe));
   viewframe(curframe);
 }
 
 void TForm1::Edit5KeyDown(int key) {
-  if (key != Qt::Key_Return && key != Qt::Key_Enter)
-    return;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    gototypedframe();
+}
+
+void TForm1::gototypedframe() {
   const int n = strtoint(Edit5->text().toStdString(), ArgText::utf8);
   if (n > maxframe || n < 1) {
     Edit5->setText(QString::number(curframe));
@@ -121,6 +126,10 @@ void TForm1::Edit5KeyDown(int key) {
 }
 
 void TForm1::Edit5DblClick() {
+  gotolastframe();
+}
+
+void TForm1::gotolastframe() {
   curframe = editorlastframe(gfile);
   Edit5->setText(QString::number(curframe));
   viewframe(curframe);
@@ -152,6 +161,10 @@ void TForm1::togglewholepicture() {
 }
 
 void TForm1::Image1DblClick() {
+  togglepanel();
+}
+
+void TForm1::togglepanel() {
   if (!panelhidden) {
     panelhidden = true;
     if (Image1->autosize()) {

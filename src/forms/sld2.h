@@ -117,6 +117,7 @@ private:
   void FormCreate();
   void jump();
   void backtoeditor();
+  void chooseaction(int index);
   void refill();
   void registerpictures(int n, bool insert);
   // Appending, choose being the file dialog or the drop.

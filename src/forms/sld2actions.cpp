@@ -18,6 +18,10 @@
 using enum ListAction;
 
 void TForm2::RadioGroup1Click(int index) {
+  chooseaction(index); // "コマのダブルクリックで"
+}
+
+void TForm2::chooseaction(int index) {
   dblaction = index;
   if (const auto chosen = static_cast<ListAction>(index); chosen == moving || chosen == swapping) {
     pickstate = Pick::from;
