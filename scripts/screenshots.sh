@@ -9,6 +9,14 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build}/quillane")
 share=$(realpath share)
 docs=$(realpath docs)
+# The working folder has a path as a user's would read: the editor shows it.
+E2E_WORK="$HOME/スライドショー見本"
+if [ -e "$E2E_WORK" ]; then
+  echo "$E2E_WORK exists already: move it away first" >&2
+  exit 1
+fi
+mkdir -p "$E2E_WORK"
+export E2E_WORK
 source tests/e2e/lib.sh
 
 # shot TITLE FILE WIDTH: the window titled TITLE, scaled to WIDTH pixels.

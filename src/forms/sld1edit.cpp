@@ -237,7 +237,7 @@ void TForm1::Button16Click() {
 }
 
 void TForm1::startmanualshow() {
-  if (hasshowpicture(gfile) && Form4)
+  if (hasshowpicture(gfile))
     Form4->open();
 }
 

@@ -68,7 +68,7 @@ void TForm1::endprogram() {
   if (!dialogs().confirm(QStringLiteral("終了します。(ファイルのセーブはしてありますか？)")))
     return;
   writesettings(homedir + settingsini, Settings{slidefile, bgcolor, fitpictures});
-  if (Form4)
+  if (Form4.created())
     Form4->releaseoffscreen();
   close();
 }
