@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the built program on a private X
-# server: the editor with the demo show, the slide list, the save window and
-# the automatic show in the middle of revealing a picture. Writes docs/*.png,
+# server: the editor with the demo show, the slide list, the save window, the
+# show range dialog with its video export button and the automatic show in
+# the middle of revealing a picture. Writes docs/*.png,
 # scaled down. Needs Xvfb, xdotool and ImageMagick (scripts/install-deps.sh).
 # Usage: bash scripts/screenshots.sh [build folder, default build]
 set -euo pipefail
@@ -54,6 +55,9 @@ raiseeditor
 click 62 537 # スライドショー
 waitfor visible "スライドショー上映範囲指定" || fail "the range dialog did not open"
 sleep 0.5
+xdotool mousemove 5 590 # no button lit by the pointer
+sleep 0.3
+shot "スライドショー上映範囲指定" range.png 400 # with 動画に書き出し
 click 325 205 # 全コマ上映へ
 waitfor visible slideshow || fail "the show did not open"
 sleep 0.5

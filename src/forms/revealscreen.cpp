@@ -59,7 +59,7 @@ void RevealScreen::fill() {
   painted_ = QRect();
 }
 
-void RevealScreen::prepare(const PictureRegion &picture) {
+void RevealScreen::prepare(const PictureRegion &picture, int pattern) {
   // Tiles are copied straight from the picture; one that can be seen through
   // is laid on the background first, as the screen would show it.
   picture_ = picture.image;
@@ -69,8 +69,9 @@ void RevealScreen::prepare(const PictureRegion &picture) {
     QPainter(&flat).drawImage(0, 0, picture_);
     picture_ = flat;
   }
-  std::uniform_int_distribution<int> pattern(1, 3);
-  reveal_.start(picture.natural.width(), picture.natural.height(), pattern(random_));
+  std::uniform_int_distribution<int> dice(1, 3);
+  reveal_.start(picture.natural.width(), picture.natural.height(),
+                pattern ? pattern : dice(random_));
 }
 
 void RevealScreen::tick(int topoffset) {

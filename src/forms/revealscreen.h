@@ -28,9 +28,9 @@ public:
   QSize fitarea(int topoffset) const;
   // Fills the whole window with the background colour.
   void fill();
-  // Takes the picture as the off-screen bitmap and starts revealing it by a
-  // pattern chosen at random.
-  void prepare(const PictureRegion &picture);
+  // Takes the picture as the off-screen bitmap and starts revealing it by
+  // the pattern given (1..3), or by one chosen at random for 0.
+  void prepare(const PictureRegion &picture, int pattern = 0);
   // One tick of the reveal clock; the picture's corner is pushed down by
   // topoffset. A tick while one runs is skipped.
   void tick(int topoffset);

@@ -13,22 +13,25 @@ class QtMediaBackend final : public MediaBackend {
 public:
   explicit QtMediaBackend(MediaEvents events) : events_(std::move(events)) {
     player_.setAudioOutput(&audio_);
+    // The player as the receiving context: GStreamer emits some of these from
+    // its own threads, and the window work they lead to belongs on ours.
     // A normal end gives EndOfMedia; stop() and errors never do.
-    QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged,
+    QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
                      [this](QMediaPlayer::MediaStatus status) {
                        if (status == QMediaPlayer::EndOfMedia)
                          events_.ended();
                        else if (status == QMediaPlayer::InvalidMedia)
                          events_.failed();
                      });
-    QObject::connect(&player_, &QMediaPlayer::hasVideoChanged, [this](bool video) {
+    QObject::connect(&player_, &QMediaPlayer::hasVideoChanged, &player_, [this](bool video) {
       if (video && movie_)
         events_.video();
     });
-    QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error error) {
-      if (error != QMediaPlayer::NoError)
-        events_.failed();
-    });
+    QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
+                     [this](QMediaPlayer::Error error) {
+                       if (error != QMediaPlayer::NoError)
+                         events_.failed();
+                     });
   }
 
   ~QtMediaBackend() override {
