@@ -10,22 +10,16 @@ void AutoShow::create(const SlideTable &t) {
   clockon_ = false;
   showpos = 1;
   showidle = true;
-  sound.onbgm = !t[0].sound.empty();
-  sound.soundon = false;
-  sound.bgmfail = false;
-  sound.soundfail = false;
-  sound.bgmlaunched = false;
+  sound.reset(t[0].sound);
 }
 
 void AutoShow::show(const SlideTable &t) {
   showidle = true;
-  sound.onbgm = !t[0].sound.empty();
+  sound.showing(t[0].sound);
 }
 
 void AutoShow::start(const SlideTable &t, int from, int to) {
-  sound.bgmfail = false;
-  sound.soundfail = false;
-  sound.bgmlaunched = false;
+  sound.newshow();
   showpos = from;
   showidle = false;
   showend = to;
@@ -35,13 +29,7 @@ void AutoShow::start(const SlideTable &t, int from, int to) {
   view_.setcaption(frame.comment);
   secsleft = intervalseconds(frame.interval);
   clockon_ = true;
-  if (!frame.sound.empty()) {
-    sound.startframesound(frame.sound);
-  } else if (!t[0].sound.empty()) {
-    sound.onbgm = true;
-    sound.soundon = true;
-    sound.startmainmusic(t[0].sound);
-  }
+  sound.autostart(frame.sound, t[0].sound);
   ++showpos;
 }
 
@@ -69,9 +57,13 @@ void AutoShow::tick(const SlideTable &t, int from) {
   framechange(t, showpos);
 }
 
+int AutoShow::nextframe(int from) const {
+  return showpos > showend ? from : showpos;
+}
+
 void AutoShow::framechange(const SlideTable &t, int n) {
   const gfileb &frame = t[static_cast<std::size_t>(n)];
-  sound.soundfail = false;
+  sound.newframe();
   if (!frame.image.empty())
     view_.drawframe(n);
   else

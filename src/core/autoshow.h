@@ -33,6 +33,10 @@ public:
   // Every second while the clock runs; from is where an endless show starts again.
   void tick(const SlideTable &t, int from);
 
+  // The frame the clock shows next, from after the range's last: what is
+  // worth decoding ahead.
+  int nextframe(int from) const;
+
   bool clockon() const { return clockon_; }
   bool idle() const { return showidle; }
 

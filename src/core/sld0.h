@@ -28,12 +28,12 @@ extern SlideTable gfile;
 extern std::int32_t bgcolor;  // 0x00BBGGRR
 extern std::string homedir;   // working folder, native name ending in the separator
 extern std::string slidefile; // native name of the current slide file
-extern int editframe;
-extern int dblaction;
-extern int showfrom;
-extern int showto;
-extern int lastframe;
-extern int manualfrom;
+extern int editframe;  // the frame the editor shows: its own, or the list's last double-click
+extern int dblaction;  // the slide list's double-click action, as its radio group numbers them
+extern int showfrom;   // the automatic show's range: its first frame
+extern int showto;     // and its last
+extern int lastframe;  // the range dialog's last frame in use, at least 1
+extern int manualfrom; // the manual show's start frame, as last answered
 // Our own: pictures larger than a show's screen or the editor's picture area
 // are shrunk to fit it; off, they are shown at their natural size and cut
 // off, as small pictures always are. Kept in the settings file.

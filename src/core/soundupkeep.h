@@ -14,16 +14,29 @@ public:
   SoundUpkeep(Player &player, ShellOpen shellopen, Kind kind)
       : player_(player), shellopen_(std::move(shellopen)), kind_(kind) {}
 
-  bool onbgm = false;     // the main music is what the player is meant to play
-  bool soundon = false;   // some sound was started; enables rules 2 and 3
-  bool bgmfail = false;   // the main music failed: not tried again in this show
-  bool soundfail = false; // the current frame's sound failed
-  bool bgmlaunched = false;
-  bool soundlaunched = false; // the manual show: a frame's mp3 went to the desktop
+  // The window's creation: nothing started, nothing failed, and the main
+  // music m is what the player is meant to play when there is one.
+  void reset(const std::string &m);
+  // Each showing of the window: the music m is meant again when there is one.
+  void showing(const std::string &m);
+  // A new show: the music and the frame sounds may be tried and handed over
+  // again. Whether some sound was started outlives the show.
+  void newshow();
+  // A new frame on screen: its sound has not failed yet.
+  void newframe() { soundfail_ = false; }
+
+  bool onbgm() const { return onbgm_; }
+  bool soundon() const { return soundon_; }
+  bool bgmfail() const { return bgmfail_; }
+  bool soundfail() const { return soundfail_; }
+  bool bgmlaunched() const { return bgmlaunched_; }
+  bool soundlaunched() const { return soundlaunched_; }
 
   // Loads and plays a file; an error closes the player. Returns success.
   bool loadandplay(const std::string &path);
 
+  // The automatic show's start: the first frame's sound, else the music m.
+  void autostart(const std::string &framesound, const std::string &m);
   // A frame's sound, at the start of a show and at each frame change.
   void startframesound(const std::string &sound);
   // The header's music m.
@@ -50,4 +63,10 @@ private:
   Player &player_;
   ShellOpen shellopen_;
   Kind kind_;
+  bool onbgm_ = false;         // the main music is what the player is meant to play
+  bool soundon_ = false;       // some sound was started; enables rules 2 and 3
+  bool bgmfail_ = false;       // the main music failed: not tried again in this show
+  bool soundfail_ = false;     // the current frame's sound failed
+  bool bgmlaunched_ = false;   // the main music's mp3 went to the desktop in this show
+  bool soundlaunched_ = false; // the manual show: a frame's mp3 went to the desktop
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ownfiles.h"
 #include "core/settings.h"
 #include "core/sld0.h"
 #include "core/sldread.h"
@@ -97,7 +98,7 @@ int runexportcommand(int argc, char *argv[]) {
   homedir = tonative(QDir::currentPath());
   if (homedir.empty() || homedir.back() != '/')
     homedir += '/';
-  bgcolor = readsettings(homedir + "karvent.ini", [](const std::string &bytes) {
+  bgcolor = readsettings(homedir + settingsini, [](const std::string &bytes) {
               return nativename(bytes);
             }).color;
 

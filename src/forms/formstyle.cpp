@@ -21,6 +21,14 @@ QColor bgcolour() {
   return QColor(bgcolor & 0xFF, (bgcolor >> 8) & 0xFF, (bgcolor >> 16) & 0xFF);
 }
 
+void showcaptioncolours(QWidget *caption, QWidget *bar) {
+  const bool black = bgcolor == 0;
+  setcolour(caption, QPalette::Base, black ? Qt::black : Qt::white);
+  setcolour(caption, QPalette::Text, black ? Qt::white : Qt::blue);
+  if (black)
+    setcolour(bar, QPalette::Window, Qt::black);
+}
+
 QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h) {
   auto *b = place<QPushButton>(parent, x, y, w, h);
   b->setText(caption);

@@ -20,6 +20,9 @@ void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
 // The show colour bgcolor (0x00BBGGRR) as a Qt colour.
 QColor bgcolour();
+// A show's caption line: white on black, on a black bar, over a black
+// background; blue on white over any other.
+void showcaptioncolours(QWidget *caption, QWidget *bar);
 
 // Controls at their designed places (client coordinates of the parent).
 template <typename W> W *place(QWidget *parent, int x, int y, int w, int h) {

@@ -46,7 +46,16 @@ std::optional<std::string> registrablepath(const QString &chosen) {
   return bytes;
 }
 
-QString otherpicturesfilter() {
-  return QStringLiteral("その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
-                        "*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+FileDialog batchpicturedialog() {
+  FileDialog d;
+  d.kind = FileDialog::openpictures;
+  d.title = QStringLiteral("一括登録");
+  d.lastname = QStringLiteral("*.jpg;*.bmp;*.emf;*.wmf;*.ico");
+  d.filter =
+      QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
+                     "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
+                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|"
+                     "その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
+                     "*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+  return d;
 }

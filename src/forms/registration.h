@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
+
 // The chosen paths as table text, in the dialog's order. A path a slide file
 // cannot hold (a character CP932 has no code for, a line end or another
 // control character) is left out, and the user is told which.
@@ -16,6 +18,6 @@ std::vector<std::string> registrablepaths(const QStringList &chosen);
 // a message naming it, when a slide file cannot hold its path.
 std::optional<std::string> registrablepath(const QString &chosen);
 
-// The batch registration dialogs' last filter entry, after the designed ones
-// (which end with jpeg): the picture kinds read beyond those five.
-QString otherpicturesfilter();
+// The batch registration dialog "一括登録" the editor and the list each own:
+// the designed picture kinds, then the kinds read beyond those five.
+FileDialog batchpicturedialog();

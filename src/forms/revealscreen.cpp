@@ -75,6 +75,17 @@ void RevealScreen::prepare(const PictureRegion &picture, int pattern) {
 }
 
 void RevealScreen::tick(int topoffset) {
+  // No tick starts while one runs (an error box inside would run the event
+  // loop). A flag rather than stopping the timer keeps the clock on its
+  // 10 ms beat instead of 10 ms plus the tick.
+  if (ticking_)
+    return;
+  ticking_ = true;
+  revealtiles(topoffset);
+  ticking_ = false;
+}
+
+void RevealScreen::revealtiles(int topoffset) {
   tiles_.clear();
   const bool finished = reveal_.step(tiles_);
   if (!tiles_.empty()) {

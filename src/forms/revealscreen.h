@@ -32,7 +32,7 @@ public:
   // the pattern given (1..3), or by one chosen at random for 0.
   void prepare(const PictureRegion &picture, int pattern = 0);
   // One tick of the reveal clock; the picture's corner is pushed down by
-  // topoffset.
+  // topoffset. A tick while one runs is skipped.
   void tick(int topoffset);
 
   const QImage &screen() const { return backing_; }
@@ -44,6 +44,7 @@ public:
 
 private:
   QRect logical(const QRect &device) const; // device pixels to the window's
+  void revealtiles(int topoffset);
 
   QWidget *window_;
   QSize limit_;
@@ -54,4 +55,5 @@ private:
   Reveal reveal_;
   std::vector<Tile> tiles_;
   std::mt19937 random_;
+  bool ticking_ = false;
 };

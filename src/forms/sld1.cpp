@@ -12,8 +12,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/ownfiles.h"
 #include "core/settings.h"
 #include "core/sld0.h"
+#include "forms/connect.h"
 #include "forms/filedrop.h"
 #include "forms/formstyle.h"
 #include "forms/registration.h"
@@ -137,14 +139,7 @@ void TForm1::createcontrols() {
   OpenDialog1.lastname = QStringLiteral("*.sld");
   OpenDialog2.filter = QStringLiteral("BGM|*.wav;*.mid;*.mp3|AVI|*.avi|ALL|*.*");
   OpenDialog2.lastname = QStringLiteral("*.wav;*.mid;*.mp3");
-  OpenPictureDialog2.kind = FileDialog::openpictures;
-  OpenPictureDialog2.title = QStringLiteral("一括登録");
-  OpenPictureDialog2.lastname = QStringLiteral("*.jpg;*.bmp;*.emf;*.wmf;*.ico");
-  OpenPictureDialog2.filter =
-      QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
-                     "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
-                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|") +
-      otherpicturesfilter();
+  OpenPictureDialog2 = batchpicturedialog();
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -153,34 +148,31 @@ void TForm1::createcontrols() {
 }
 
 void TForm1::connecthandlers() {
-  const auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
-    connect(sender, signal, this, guarded([this, handler] { (this->*handler)(); }));
-  };
-  on(Button4, &QPushButton::clicked, &TForm1::Button4Click);
-  on(SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
-  on(SpinButton1, &SpinButton::upClick, &TForm1::SpinButton1UpClick);
-  on(SpinButton1, &SpinButton::downClick, &TForm1::SpinButton1DownClick);
-  on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-  on(Image1, &PictureBox::doubleClicked, &TForm1::Image1DblClick);
-  on(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
-  on(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-  on(SpinButton2, &SpinButton::upClick, &TForm1::SpinButton2UpClick);
-  on(SpinButton2, &SpinButton::downClick, &TForm1::SpinButton2DownClick);
-  on(Button17, &QPushButton::clicked, &TForm1::Button17Click);
-  on(Button8, &QPushButton::clicked, &TForm1::Button8Click);
-  on(Button9, &QPushButton::clicked, &TForm1::Button9Click);
-  on(Button10, &QPushButton::clicked, &TForm1::Button10Click);
-  on(Button13, &QPushButton::clicked, &TForm1::Button13Click);
-  on(Button11, &QPushButton::clicked, &TForm1::Button11Click);
-  on(Button7, &QPushButton::clicked, &TForm1::Button7Click);
-  on(Button5, &QPushButton::clicked, &TForm1::Button5Click);
-  on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
-  on(Button6, &QPushButton::clicked, &TForm1::Button6Click);
-  on(Button14, &QPushButton::clicked, &TForm1::Button14Click);
-  on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-  on(Button16, &QPushButton::clicked, &TForm1::Button16Click);
-  on(Button12, &QPushButton::clicked, &TForm1::Button12Click);
-  on(Button15, &QPushButton::clicked, &TForm1::Button15Click);
+  connecthandler(this, Button4, &QPushButton::clicked, &TForm1::Button4Click);
+  connecthandler(this, SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
+  connecthandler(this, SpinButton1, &SpinButton::upClick, &TForm1::SpinButton1UpClick);
+  connecthandler(this, SpinButton1, &SpinButton::downClick, &TForm1::SpinButton1DownClick);
+  connecthandler(this, Button3, &QPushButton::clicked, &TForm1::Button3Click);
+  connecthandler(this, Image1, &PictureBox::doubleClicked, &TForm1::Image1DblClick);
+  connecthandler(this, CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
+  connecthandler(this, Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+  connecthandler(this, SpinButton2, &SpinButton::upClick, &TForm1::SpinButton2UpClick);
+  connecthandler(this, SpinButton2, &SpinButton::downClick, &TForm1::SpinButton2DownClick);
+  connecthandler(this, Button17, &QPushButton::clicked, &TForm1::Button17Click);
+  connecthandler(this, Button8, &QPushButton::clicked, &TForm1::Button8Click);
+  connecthandler(this, Button9, &QPushButton::clicked, &TForm1::Button9Click);
+  connecthandler(this, Button10, &QPushButton::clicked, &TForm1::Button10Click);
+  connecthandler(this, Button13, &QPushButton::clicked, &TForm1::Button13Click);
+  connecthandler(this, Button11, &QPushButton::clicked, &TForm1::Button11Click);
+  connecthandler(this, Button7, &QPushButton::clicked, &TForm1::Button7Click);
+  connecthandler(this, Button5, &QPushButton::clicked, &TForm1::Button5Click);
+  connecthandler(this, Button2, &QPushButton::clicked, &TForm1::Button2Click);
+  connecthandler(this, Button6, &QPushButton::clicked, &TForm1::Button6Click);
+  connecthandler(this, Button14, &QPushButton::clicked, &TForm1::Button14Click);
+  connecthandler(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
+  connecthandler(this, Button16, &QPushButton::clicked, &TForm1::Button16Click);
+  connecthandler(this, Button12, &QPushButton::clicked, &TForm1::Button12Click);
+  connecthandler(this, Button15, &QPushButton::clicked, &TForm1::Button15Click);
   // Only what the user types is stored: a display never rewrites table bytes.
   connect(Edit2, &QLineEdit::textEdited, this,
           guarded([this](const QString &t) { Edit2Change(t); }));
@@ -234,7 +226,7 @@ void TForm1::FormCreate() {
   if (homedir.empty() || homedir.back() != '/')
     homedir += '/';
   const Settings settings = readsettings(
-      homedir + "karvent.ini", [](const std::string &bytes) { return nativename(bytes); });
+      homedir + settingsini, [](const std::string &bytes) { return nativename(bytes); });
   lastfile = settings.slidefilename;
   bgcolor = settings.color;
   fitpictures = settings.fitpictures;

@@ -36,22 +36,50 @@ public:
   void openatstart(const QString &path);
 
   // Top bar.
-  QPushButton *Button2, *Button11, *Button13, *Button10;
-  QLineEdit *Edit3, *Edit7;
-  QCheckBox *CheckBox1;
-  PictureBox *Image1;
+  QPushButton *Button2;  // "sldファイル読込": load a slide file
+  QLineEdit *Edit3;      // the slide file's name
+  QPushButton *Button11; // "背景色": the shows' background colour
+  QCheckBox *CheckBox1;  // "エンドレス描画": the endless flag
+  QPushButton *Button13; // "BGM削除": remove the main music
+  QPushButton *Button10; // "ﾒｲﾝBGM設定": choose the main music
+  QLineEdit *Edit7;      // the main music's file name
+  PictureBox *Image1;    // the current frame's picture
   // Control panel and what it holds.
-  QFrame *Panel1, *Panel2, *Panel3, *Shape1, *Shape2;
-  QLabel *Label1, *Label2, *Label3, *Label4, *Label6;
-  QLineEdit *Edit1, *Edit2, *Edit4, *Edit5, *Edit6;
-  SpinButton *SpinButton1, *SpinButton2;
-  QPushButton *Button1, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8, *Button9,
-      *Button12, *Button14, *Button15, *Button16, *Button17;
-  QToolButton *SpeedButton1;
+  QFrame *Panel1;            // the control panel, dragged about by its background
+  QFrame *Shape1, *Shape2;   // the frames drawn round the bottom rows of buttons
+  QLabel *Label3;            // "画像ﾌｧｲﾙ名"
+  QLineEdit *Edit1;          // the current frame's picture file
+  QLabel *Label4;            // "コメント→"
+  QLineEdit *Edit2;          // the current frame's caption
+  QLabel *Label1;            // "コマ番号"
+  QLineEdit *Edit5;          // the current frame's number
+  SpinButton *SpinButton1;   // steps the current frame
+  QFrame *Panel2;            // the green interval panel
+  QLabel *Label6, *Label2;   // "表示間隔", "秒"
+  QLineEdit *Edit6;          // the current frame's interval in seconds
+  SpinButton *SpinButton2;   // steps the interval
+  QPushButton *Button17;     // "一括変更": one interval for every frame
+  QPushButton *Button9;      // "サウンド削除": remove the frame's sound
+  QPushButton *Button8;      // "サウンド選択→": choose the frame's sound
+  QLineEdit *Edit4;          // the current frame's sound file
+  QFrame *Panel3;            // the yellow panel round "一覧"
+  QPushButton *Button14;     // "一覧": the slide list
+  QPushButton *Button3;      // "全画"/"部分": the whole picture or the box's part
+  QPushButton *Button1;      // "スライドショー": the automatic show's range dialog
+  QPushButton *Button16;     // "１コマ": the manual show
+  QPushButton *Button5;      // "新規作成": a new table
+  QPushButton *Button6;      // "保存": the save window
+  QPushButton *Button12;     // "画像一括挿入": insert pictures at the current frame
+  QPushButton *Button15;     // "画像一括上書": write pictures over from the current frame
+  QPushButton *Button7;      // "画像削除": delete the current frame
+  QPushButton *Button4;      // "おしまい": quit
+  QToolButton *SpeedButton1; // the help icon
 
-  FileDialog OpenDialog1, OpenDialog2, OpenPictureDialog2;
-  ColorDialog ColorDialog1;
-  QTimer *Timer1;
+  FileDialog OpenDialog1;        // slide files
+  FileDialog OpenDialog2;        // sounds and music
+  FileDialog OpenPictureDialog2; // "一括登録": pictures for a batch registration
+  ColorDialog ColorDialog1;      // the background colour
+  QTimer *Timer1;                // the start-up load, once, a second after creation
 
   // Editor state.
   int curframe = 1;
@@ -112,6 +140,30 @@ protected:
   void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+  // What the buttons do.
+  void setallintervals();
+  void setframesound();
+  void removeframesound();
+  void setmainmusic();
+  void removemainmusic();
+  void choosebackground();
+  void deletecurrentframe();
+  void newtable();
+  void loadslidefile();
+  void startshow();
+  void startmanualshow();
+  void batchoverwrite();
+  void batchinsert();
+  void endprogram();
+  void openhelp();
+  void togglewholepicture();
+  // What the spin buttons, the frame number and the picture do.
+  void stepframe(int by);
+  void stepinterval(int by);
+  void gototypedframe();
+  void gotolastframe();
+  void togglepanel();
+
   void createcontrols();
   void connecthandlers();
   void sethints();

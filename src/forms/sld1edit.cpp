@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/ownfiles.h"
 #include "core/sld0.h"
 #include "core/strtoint.h"
 #include "core/tableops.h"
@@ -50,19 +51,27 @@ void TForm1::setinterval(int n) {
   current(curframe).interval = text;
 }
 
-// Stepped in a wider type: the largest and smallest numbers the conversion
-// takes then give 1000 and 1, as any number beyond the bounds does.
 void TForm1::SpinButton2UpClick() {
-  const std::int64_t n = strtoint(current(curframe).interval, ArgText::cp932);
-  setinterval(static_cast<int>(std::min<std::int64_t>(n + 1, 1000)));
+  stepinterval(1);
 }
 
 void TForm1::SpinButton2DownClick() {
-  const std::int64_t n = strtoint(current(curframe).interval, ArgText::cp932);
-  setinterval(static_cast<int>(std::max<std::int64_t>(n - 1, 1)));
+  stepinterval(-1);
+}
+
+// Stepped in a wider type: the largest and smallest numbers the conversion
+// takes then give 1000 and 1, as any number beyond the bounds does.
+void TForm1::stepinterval(int by) {
+  const std::int64_t n = std::int64_t{strtoint(current(curframe).interval, ArgText::cp932)} + by;
+  setinterval(
+      static_cast<int>(by > 0 ? std::min<std::int64_t>(n, 1000) : std::max<std::int64_t>(n, 1)));
 }
 
 void TForm1::Button17Click() {
+  setallintervals(); // "一括変更"
+}
+
+void TForm1::setallintervals() {
   const QString answer =
       dialogs().inputbox(QStringLiteral("表示間隔一括変更"), intervalprompt, QStringLiteral("3"));
   const auto n = parseint(answer.toStdString());
@@ -85,6 +94,10 @@ std::optional<std::pair<QString, std::string>> TForm1::choosesound() {
 }
 
 void TForm1::Button8Click() {
+  setframesound(); // "サウンド選択→"
+}
+
+void TForm1::setframesound() {
   const auto sound = choosesound();
   if (!sound)
     return;
@@ -94,12 +107,20 @@ void TForm1::Button8Click() {
 }
 
 void TForm1::Button9Click() {
+  removeframesound(); // "サウンド削除"
+}
+
+void TForm1::removeframesound() {
   current(curframe).sound.clear();
   Edit4->clear();
   viewframe(curframe);
 }
 
 void TForm1::Button10Click() {
+  setmainmusic(); // "ﾒｲﾝBGM設定"
+}
+
+void TForm1::setmainmusic() {
   const auto sound = choosesound();
   if (!sound)
     return;
@@ -108,6 +129,10 @@ void TForm1::Button10Click() {
 }
 
 void TForm1::Button13Click() {
+  removemainmusic(); // "BGM削除"
+}
+
+void TForm1::removemainmusic() {
   if (!dialogs().confirm(QStringLiteral("メインＢＧＭを削除しますか")))
     return;
   gfile[0].sound.clear();
@@ -115,6 +140,10 @@ void TForm1::Button13Click() {
 }
 
 void TForm1::Button11Click() {
+  choosebackground(); // "背景色"
+}
+
+void TForm1::choosebackground() {
   if (!ColorDialog1.execute())
     return;
   const QColor c = ColorDialog1.color;
@@ -122,12 +151,16 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::Button7Click() {
+  deletecurrentframe(); // "画像削除"
+}
+
+void TForm1::deletecurrentframe() {
   deleteframe(gfile, curframe);
   // Shown directly: a movie frame gets no avi.bmp here, and Edit3 and
   // editframe stay as they are.
   const gfileb &frame = current(curframe);
   Image1->setpicture(
-      loadpicture(frame.image.empty() ? homedir + "mascot.bmp" : nativename(frame.image)));
+      loadpicture(frame.image.empty() ? homedir + mascotbmp : nativename(frame.image)));
   Edit1->setText(fromcp932(frame.image));
   Edit2->setText(fromcp932(frame.comment));
   Edit4->setText(fromcp932(frame.sound));
@@ -136,6 +169,10 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button5Click() {
+  newtable(); // "新規作成"
+}
+
+void TForm1::newtable() {
   const QString answer = dialogs().inputbox(QStringLiteral("スライドファイルを初期化します"),
                                             intervalprompt, QStringLiteral("3"));
   const int n = strtoint(answer.toStdString(), ArgText::utf8);
@@ -158,6 +195,10 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Button2Click() {
+  loadslidefile(); // "sldファイル読込"
+}
+
+void TForm1::loadslidefile() {
   if (const auto chosen = runopen(OpenDialog1))
     loadslide(*chosen);
 }
@@ -174,20 +215,28 @@ void TForm1::loadslide(const QString &chosen) {
 }
 
 void TForm1::Button6Click() {
-  showwindow(Form7);
+  showwindow(Form7); // "保存"
 }
 
 void TForm1::Button14Click() {
-  showwindow(Form2);
+  showwindow(Form2); // "一覧"
 }
 
 void TForm1::Button1Click() {
+  startshow(); // "スライドショー"
+}
+
+void TForm1::startshow() {
   // The range dialog is made anew for each show; it starts the show.
   if (hasshowpicture(gfile))
     showwindow(new TForm5);
 }
 
 void TForm1::Button16Click() {
+  startmanualshow(); // "１コマ"
+}
+
+void TForm1::startmanualshow() {
   if (hasshowpicture(gfile))
     Form4->open();
 }
@@ -202,11 +251,19 @@ void TForm1::registerpictures(bool insert, const QStringList &chosen) {
 }
 
 void TForm1::Button15Click() {
+  batchoverwrite(); // "画像一括上書"
+}
+
+void TForm1::batchoverwrite() {
   if (const auto chosen = runopenpictures(OpenPictureDialog2))
     registerpictures(false, *chosen);
 }
 
 void TForm1::Button12Click() {
+  batchinsert(); // "画像一括挿入"
+}
+
+void TForm1::batchinsert() {
   if (const auto chosen = runopenpictures(OpenPictureDialog2))
     registerpictures(true, *chosen);
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "core/ownfiles.h"
 #include "core/settings.h"
 #include "core/sld0.h"
 #include "core/sldread.h"
@@ -60,15 +61,23 @@ void TForm1::readsld(const std::string &path) {
 }
 
 void TForm1::Button4Click() {
+  endprogram(); // "おしまい"
+}
+
+void TForm1::endprogram() {
   if (!dialogs().confirm(QStringLiteral("終了します。(ファイルのセーブはしてありますか？)")))
     return;
-  writesettings(homedir + "karvent.ini", Settings{slidefile, bgcolor, fitpictures});
+  writesettings(homedir + settingsini, Settings{slidefile, bgcolor, fitpictures});
   if (Form4.created())
     Form4->releaseoffscreen();
   close();
 }
 
 void TForm1::SpeedButton1Click() {
+  openhelp(); // the help icon
+}
+
+void TForm1::openhelp() {
   // Windows did not tell karvent.HLP from karvent.hlp; Linux does. A help
   // file the desktop can open goes there; otherwise our own guide.
   const QDir home(fromnative(homedir));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/ownfiles.h"
 #include "core/sld0.h"
 #include "core/strtoint.h"
 #include "forms/sld1.h"
@@ -56,15 +57,15 @@ PictureView viewof(const PictureBox &box) {
 void TForm1::showpicture(const gfileb &frame) {
   Image1->setfit(fitpictures);
   if (ismovieframe(frame.sound)) {
-    Image1->setpicture(ownpicture("avi.bmp"));
+    Image1->setpicture(ownpicture(avibmp));
   } else if (frame.image.empty()) {
-    Image1->setpicture(ownpicture("mascot.bmp"));
+    Image1->setpicture(ownpicture(mascotbmp));
   } else {
     QImage picture;
     try {
       picture = picturecache().load(nativename(frame.image), viewof(*Image1));
     } catch (const std::exception &) {
-      picture = ownpicture("mascot.bmp");
+      picture = ownpicture(mascotbmp);
     }
     Image1->setpicture(picture);
   }
@@ -96,20 +97,25 @@ void TForm1::FormShow() {
 }
 
 void TForm1::SpinButton1UpClick() {
-  curframe = std::min(curframe + 1, maxframe);
-  Edit5->setText(QString::number(curframe));
-  viewframe(curframe);
+  stepframe(1);
 }
 
 void TForm1::SpinButton1DownClick() {
-  curframe = std::max(curframe - 1, 1);
+  stepframe(-1);
+}
+
+void TForm1::stepframe(int by) {
+  curframe = by > 0 ? std::min(curframe + by, maxframe) : std::max(curframe + by, 1);
   Edit5->setText(QString::number(curframe));
   viewframe(curframe);
 }
 
 void TForm1::Edit5KeyDown(int key) {
-  if (key != Qt::Key_Return && key != Qt::Key_Enter)
-    return;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    gototypedframe();
+}
+
+void TForm1::gototypedframe() {
   const int n = strtoint(Edit5->text().toStdString(), ArgText::utf8);
   if (n > maxframe || n < 1) {
     Edit5->setText(QString::number(curframe));
@@ -120,6 +126,10 @@ void TForm1::Edit5KeyDown(int key) {
 }
 
 void TForm1::Edit5DblClick() {
+  gotolastframe();
+}
+
+void TForm1::gotolastframe() {
   curframe = editorlastframe(gfile);
   Edit5->setText(QString::number(curframe));
   viewframe(curframe);
@@ -137,6 +147,10 @@ void TForm1::wholemode() {
 }
 
 void TForm1::Button3Click() {
+  togglewholepicture(); // "全画" / "部分"
+}
+
+void TForm1::togglewholepicture() {
   if (Image1->autosize()) {
     partmode(QSize(600, 281));
     Button3->setText(QStringLiteral("全画"));
@@ -147,6 +161,10 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Image1DblClick() {
+  togglepanel();
+}
+
+void TForm1::togglepanel() {
   if (!panelhidden) {
     panelhidden = true;
     if (Image1->autosize()) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "forms/connect.h"
 #include "forms/filedrop.h"
 #include "forms/formstyle.h"
 #include "forms/registration.h"
@@ -23,13 +24,6 @@
 #include "platform/guard.h"
 #include "platform/picturebox.h"
 #include "platform/thumbnailcache.h"
-
-int topframe = 1;
-int pickstate = 0;
-int pickfrom = 0;
-int pickto = 0;
-int noreload = 0;
-gfileb work;
 
 namespace {
 // Thumbnails kept: some 60 pages of pictures at the box's size.
@@ -64,8 +58,8 @@ TForm2::~TForm2() = default;
 
 void TForm2::createcontrols() {
   const int lefts[] = {20, 230, 440};
-  for (int k = 0; k < 6; ++k) {
-    const int x = lefts[k % 3], top = k < 3 ? 10 : 220;
+  for (int k = 0; k < listslots; ++k) {
+    const int x = lefts[k % listrow], top = k < listrow ? 10 : 220;
     const bool large = k < 2; // the first two boxes are a pixel larger
     Images[k] = place<PictureBox>(this, x, top, large ? 201 : 200, large ? 151 : 150);
     Images[k]->setstretch(true);
@@ -78,21 +72,14 @@ void TForm2::createcontrols() {
   }
   ScrollBar1 = place<QScrollBar>(this, 650, 10, 20, 391);
   ScrollBar1->setOrientation(Qt::Vertical);
-  ScrollBar1->setRange(1, 994);
+  ScrollBar1->setRange(1, lastpagetop);
   ScrollBar1->setValue(1);
-  ScrollBar1->setSingleStep(3);
-  ScrollBar1->setPageStep(6);
+  ScrollBar1->setSingleStep(listrow);
+  ScrollBar1->setPageStep(listslots);
   ScrollBar1->setAccessibleName(QStringLiteral("ページ"));
   createpanel();
 
-  OpenPictureDialog2.kind = FileDialog::openpictures;
-  OpenPictureDialog2.title = QStringLiteral("一括登録");
-  OpenPictureDialog2.lastname = QStringLiteral("*.jpg;*.bmp;*.emf;*.wmf;*.ico");
-  OpenPictureDialog2.filter =
-      QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
-                     "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
-                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|") +
-      otherpicturesfilter();
+  OpenPictureDialog2 = batchpicturedialog();
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -133,10 +120,7 @@ void TForm2::createpanel() {
 }
 
 void TForm2::connecthandlers() {
-  const auto on = [this](auto *sender, auto signal, void (TForm2::*handler)()) {
-    connect(sender, signal, this, guarded([this, handler] { (this->*handler)(); }));
-  };
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < listslots; ++k) {
     // Only what the user types is stored: a display never rewrites table bytes.
     connect(Captions[k], &QLineEdit::textEdited, this,
             guarded([this, k](const QString &t) { CaptionChange(k, t); }));
@@ -144,17 +128,17 @@ void TForm2::connecthandlers() {
     connect(Images[k], &PictureBox::doubleClicked, this, guarded([this, k] { ImageDblClick(k); }));
     Images[k]->installEventFilter(this);
   }
-  on(ScrollBar1, &QScrollBar::valueChanged, &TForm2::ScrollBar1Change);
-  on(Timer1, &QTimer::timeout, &TForm2::Timer1Timer);
+  connecthandler(this, ScrollBar1, &QScrollBar::valueChanged, &TForm2::ScrollBar1Change);
+  connecthandler(this, Timer1, &QTimer::timeout, &TForm2::Timer1Timer);
   // Only choosing another item counts: clicking the chosen one again keeps a
   // pending first pick of a move or swap.
   connect(RadioItems, &QButtonGroup::idToggled, this, guarded([this](int id, bool checked) {
             if (checked)
               RadioGroup1Click(id);
           }));
-  on(BitBtn1, &QPushButton::clicked, &TForm2::BitBtn1Click);
-  on(Button3, &QPushButton::clicked, &TForm2::Button3Click);
-  on(Button4, &QPushButton::clicked, &TForm2::Button4Click);
+  connecthandler(this, BitBtn1, &QPushButton::clicked, &TForm2::BitBtn1Click);
+  connecthandler(this, Button3, &QPushButton::clicked, &TForm2::Button3Click);
+  connecthandler(this, Button4, &QPushButton::clicked, &TForm2::Button4Click);
   Edit15->installEventFilter(this);
   acceptfiledrops(this, [this](const QStringList &files, bool) { filesdropped(files); });
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/listpage.h"
 #include "core/sld0.h"
 #include "platform/dialogs.h"
 
@@ -24,16 +25,23 @@ class QTimer;
 class PictureBox;
 class ThumbnailCache;
 
-// Page top: the frame in the first thumbnail, 1 to 994. Kept between showings.
-extern int topframe;
-// The two-pick move and swap: -1 while the first pick is awaited.
-extern int pickstate;
-extern int pickfrom;
-extern int pickto;
-// -1 when the last move or swap step left the table as it was.
-extern int noreload;
-// The entry last moved or swapped.
-extern gfileb work;
+// The two-pick move and swap: which pick a double-click makes. A window
+// whose action is a move or swap from its creation takes the first
+// double-click as the second pick.
+enum class Pick { from, to };
+
+// The double-click actions, in the radio group's order; dblaction holds one.
+enum class ListAction {
+  toeditor,
+  overwrite,
+  insertion,
+  deletion,
+  moving,
+  swapping,
+  clipboard,
+  actualsize,
+  extraction
+};
 
 class TForm2 : public ActivatedForm {
   Q_OBJECT
@@ -42,7 +50,7 @@ public:
   explicit TForm2(QWidget *parent = nullptr);
   ~TForm2() override;
 
-  // Fills the six slots for page top (always topframe).
+  // Fills the slots for page top (always topframe).
   void loadpage(int top);
   // Puts the last used frame's number into Edit15.
   void showlast();
@@ -51,20 +59,35 @@ public:
 
   ThumbnailCache &thumbnails() { return *thumbnails_; }
 
+  // Page top: the frame in the first thumbnail, 1 to lastpagetop. Kept
+  // between showings.
+  int topframe = 1;
+  Pick pickstate = Pick::to;
+  int pickfrom = 0; // the move's or swap's first pick
+  int pickto = 0;   // its second
+  // -1 when the last move or swap step left the table as it was.
+  int noreload = 0;
+  // The entry last moved or swapped.
+  gfileb work;
+
   // Slots 1 to 6 as arrays; Image1 is Images[0].
-  std::array<PictureBox *, 6> Images;
-  std::array<QLineEdit *, 6> Numbers;  // Edit1 .. Edit6
-  std::array<QLineEdit *, 6> Captions; // Edit7 .. Edit12
-  QScrollBar *ScrollBar1;
-  QFrame *Panel1, *Panel2, *Panel3;
-  QPushButton *BitBtn1, *Button3, *Button4;
-  QLabel *Label2;
-  QLineEdit *Edit15, *Edit13;
-  QGroupBox *RadioGroup1;
-  QButtonGroup *RadioItems;
-  PictureBox *Image7;
-  FileDialog OpenPictureDialog2;
-  QTimer *Timer1;
+  std::array<PictureBox *, listslots> Images;
+  std::array<QLineEdit *, listslots> Numbers;  // Edit1 .. Edit6
+  std::array<QLineEdit *, listslots> Captions; // Edit7 .. Edit12
+  QScrollBar *ScrollBar1;                      // pages through the table a row at a time
+  QFrame *Panel1;                              // the lower panel
+  QFrame *Panel2, *Panel3;  // the yellow and green panels round "戻る" and "保存"
+  QPushButton *BitBtn1;     // "ﾌｧｲﾙ末尾に追加": append pictures after the last frame
+  QPushButton *Button3;     // "戻る": back to the editor
+  QPushButton *Button4;     // "保存": the save window
+  QLabel *Label2;           // "最終ｺﾏ"
+  QLineEdit *Edit15;        // the last frame in use; a number typed turns to its page
+  QLineEdit *Edit13;        // the move's and swap's state
+  QGroupBox *RadioGroup1;   // "コマのダブルクリックで": the double-click action
+  QButtonGroup *RadioItems; // its nine items, by ListAction
+  PictureBox *Image7;       // hidden: holds the picture copied to the clipboard
+  FileDialog OpenPictureDialog2; // "一括登録": pictures for a batch registration
+  QTimer *Timer1;                // the last frame shown once, a second after creation
 
   // Page handlers.
   void FormShow() override;
@@ -93,6 +116,8 @@ private:
   void connecthandlers();
   void FormCreate();
   void jump();
+  void backtoeditor();
+  void chooseaction(int index);
   void refill();
   void registerpictures(int n, bool insert);
   // Appending, choose being the file dialog or the drop.

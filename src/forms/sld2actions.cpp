@@ -15,28 +15,20 @@
 #include "platform/pictureload.h"
 #include "platform/sjiscodec.h"
 
-namespace {
-enum Action {
-  toeditor,
-  overwrite,
-  insertion,
-  deletion,
-  moving,
-  swapping,
-  clipboard,
-  actualsize,
-  extraction
-};
-} // namespace
+using enum ListAction;
 
 void TForm2::RadioGroup1Click(int index) {
+  chooseaction(index); // "コマのダブルクリックで"
+}
+
+void TForm2::chooseaction(int index) {
   dblaction = index;
-  if (index == moving || index == swapping) {
-    pickstate = -1;
+  if (const auto chosen = static_cast<ListAction>(index); chosen == moving || chosen == swapping) {
+    pickstate = Pick::from;
     Edit13->setText(QStringLiteral("どのコマを？"));
     noreload = -1;
   } else {
-    pickstate = 0;
+    pickstate = Pick::to;
     Edit13->clear();
   }
 }
@@ -53,7 +45,8 @@ void TForm2::refill() {
 }
 
 void TForm2::runaction(int n) {
-  switch (dblaction) {
+  const auto action = static_cast<ListAction>(dblaction);
+  switch (action) {
   case toeditor:
     close();
     refill();
@@ -61,7 +54,7 @@ void TForm2::runaction(int n) {
     break;
   case overwrite:
   case insertion:
-    registerpictures(n, dblaction == insertion);
+    registerpictures(n, action == insertion);
     break;
   case deletion:
     deleteframe(gfile, n);
@@ -69,7 +62,7 @@ void TForm2::runaction(int n) {
     break;
   case moving:
   case swapping:
-    pick(n, dblaction == swapping);
+    pick(n, action == swapping);
     break;
   case clipboard:
     copytoclipboard(n);
@@ -100,8 +93,8 @@ void TForm2::registerpictures(int n, bool insertfirst) {
 }
 
 void TForm2::pick(int n, bool swap) {
-  if (pickstate == -1) {
-    pickstate = 0;
+  if (pickstate == Pick::from) {
+    pickstate = Pick::to;
     pickfrom = n;
     noreload = -1;
     Edit13->setText(QString::number(n) + QStringLiteral("からどこへ？"));
@@ -111,7 +104,7 @@ void TForm2::pick(int n, bool swap) {
   // input gets in between.
   Edit13->setText(QStringLiteral("作業中です"));
   Edit13->repaint();
-  pickstate = -1;
+  pickstate = Pick::from;
   pickto = n;
   noreload = -1;
   Edit13->setText(QStringLiteral("どのコマを？"));

@@ -4,9 +4,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <algorithm>
 #include <vector>
 
+#include "core/listpage.h"
+#include "core/ownfiles.h"
 #include "core/strtoint.h"
 #include "forms/sld2.h"
 #include "platform/picturebox.h"
@@ -16,33 +17,6 @@
 namespace {
 gfileb &entry(int n) {
   return gfile[static_cast<std::size_t>(n)];
-}
-
-// The three characters after the first "." of the image path (the first
-// three when there is none) decide, so a dot in a folder's name wins over
-// the extension.
-bool transparentfor(const std::string &image) {
-  const auto dot = image.find('.');
-  std::string three = image.substr(dot == std::string::npos ? 0 : dot + 1, 3);
-  for (char &c : three)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  return three == "ICO";
-}
-
-// The newer kinds that carry transparency show it as an icon does, whatever
-// their path's first dot says: their see-through pixels hold no colour of
-// their own to fall back on.
-bool seethroughkind(const std::string &image) {
-  const auto dot = image.rfind('.');
-  if (dot == std::string::npos)
-    return false;
-  std::string ext = image.substr(dot + 1);
-  for (char &c : ext)
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  for (const char *kind : {"png", "gif", "webp", "tif", "tiff", "heic", "heif", "avif"})
-    if (ext == kind)
-      return true;
-  return false;
 }
 
 // Without transparency a picture's see-through pixels show the black its
@@ -60,28 +34,28 @@ QImage opaque(const QImage &picture) {
 // The file a slot shows, native; empty for a frame that shows blank.bmp.
 std::string picturepath(const gfileb &e) {
   if (ismovieframe(e.sound))
-    return homedir + "avi.bmp";
+    return homedir + avibmp;
   return e.image.empty() ? std::string() : nativename(e.image);
 }
 } // namespace
 
 void TForm2::loadpage(int top) {
-  const std::string blank = homedir + "blank.bmp";
+  const std::string blank = homedir + blankbmp;
   // The six pictures are decoded together before any slot changes; the
   // slots then take them in order, as one load after another would.
   std::vector<std::string> wanted{blank};
-  for (int k = 0; k < 6; ++k)
+  for (int k = 0; k < listslots; ++k)
     if (const auto path = picturepath(entry(top + k)); !path.empty())
       wanted.push_back(path);
   thumbnails().preload(wanted);
 
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < listslots; ++k) {
     const gfileb &e = entry(top + k);
     const std::string path = picturepath(e);
     bool transparent = false;
     QImage picture;
     if (!path.empty()) {
-      transparent = transparentfor(e.image) || seethroughkind(e.image);
+      transparent = thumbnailtransparent(e.image);
       try {
         picture = thumbnails().load(path);
       } catch (const std::exception &) {
@@ -94,7 +68,7 @@ void TForm2::loadpage(int top) {
     Captions[k]->setText(fromcp932(e.comment));
     Captions[k]->setCursorPosition(0);
   }
-  for (int k = 0; k < 6; ++k)
+  for (int k = 0; k < listslots; ++k)
     Numbers[k]->setText(QString::number(top + k));
   prefetchneighbours(top);
 }
@@ -108,9 +82,9 @@ void TForm2::prefetchneighbours(int top) {
     if (const auto path = picturepath(entry(n)); !path.empty())
       paths.push_back(path);
   };
-  for (int n = top + 6; n < top + 12; ++n)
+  for (int n = top + listslots; n < top + 2 * listslots; ++n)
     add(n);
-  for (int n = top - 1; n >= top - 6; --n)
+  for (int n = top - 1; n >= top - listslots; --n)
     add(n);
   if (!paths.empty())
     thumbnails().prefetch(std::move(paths));
@@ -135,20 +109,7 @@ void TForm2::Edit15DblClick() {
 }
 
 void TForm2::jump() {
-  const int n = strtoint(Edit15->text().toStdString(), ArgText::utf8);
-  // The start of n's row of three (rows start at 1, 4, 7, ...).
-  int row = n;
-  switch (n % 3) {
-  case 2:
-    row = n - 1;
-    break;
-  case 0:
-    row = n - 2;
-    break;
-  default:
-    break;
-  }
-  topframe = std::clamp(row, 1, maxframe - 5);
+  topframe = pagetopfor(strtoint(Edit15->text().toStdString(), ArgText::utf8));
   // Moving the scroll bar fills the page too when the position changes. Its
   // handler runs here rather than through the signal, so that a fill that
   // fails ends the jump with one error box, not one from each fill.

@@ -11,7 +11,7 @@
 #include "platform/dialogs.h"
 
 void TForm2::BitBtn1Click() {
-  appendpictures([this] { return runopenpictures(OpenPictureDialog2); });
+  appendpictures([this] { return runopenpictures(OpenPictureDialog2); }); // "ﾌｧｲﾙ末尾に追加"
 }
 
 void TForm2::filesdropped(const QStringList &files) {
@@ -32,10 +32,14 @@ void TForm2::appendpictures(const std::function<std::optional<QStringList>()> &c
 }
 
 void TForm2::Button3Click() {
+  backtoeditor(); // "戻る"
+}
+
+void TForm2::backtoeditor() {
   close();
   showwindow(Form1); // it then shows editframe
 }
 
 void TForm2::Button4Click() {
-  showwindow(Form7);
+  showwindow(Form7); // "保存"
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,7 +14,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/ownfiles.h"
 #include "core/sld0.h"
+#include "forms/connect.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
 #include "platform/guard.h"
@@ -26,11 +27,6 @@
 
 namespace {
 const char *const edit1hint = "ダブルクリックで隠す。終了は画面のダブルクリック";
-
-void shellopentable(const std::string &path) {
-  shellopen(QFileInfo(QString::fromStdString(nativename(path))).absoluteFilePath());
-}
-
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
@@ -70,10 +66,10 @@ TForm3::TForm3(QWidget *parent)
   Timer2 = new QTimer(this);
   Timer2->setTimerType(Qt::PreciseTimer);
   Timer2->setInterval(10);
-  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+  connecthandler(this, Button1, &QPushButton::clicked, &TForm3::Button1Click);
   bindkeys(this, {Qt::Key_Escape}, [this] { FormDblClick(); });
-  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-  connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+  connecthandler(this, Timer1, &QTimer::timeout, &TForm3::Timer1Timer);
+  connecthandler(this, Timer2, &QTimer::timeout, &TForm3::Timer2Timer);
   FormCreate();
 }
 
@@ -116,15 +112,15 @@ void TForm3::FormShow() {
 }
 
 void TForm3::Button1Click() {
+  startorend(); // "Start" / "End"
+}
+
+void TForm3::startorend() {
   if (!clock.idle()) {
     clock.end();
     return;
   }
-  const bool black = bgcolor == 0;
-  setcolour(Edit1, QPalette::Base, black ? Qt::black : Qt::white);
-  setcolour(Edit1, QPalette::Text, black ? Qt::white : Qt::blue);
-  if (black)
-    setcolour(Panel1, QPalette::Window, Qt::black);
+  showcaptioncolours(Edit1, Panel1);
   Edit1->setCursor(Qt::PointingHandCursor);
   Button1->setText(QStringLiteral("End"));
   Edit1->resize(width(), Edit1->height());
@@ -190,8 +186,7 @@ void TForm3::drawframe(int n) {
                           screen_.fitarea(topoffset));
   } catch (const std::exception &) {
     try {
-      picture =
-          loadshowpicture(homedir + "mascot.bmp", screen_.limit(), screen_.fitarea(topoffset));
+      picture = loadshowpicture(homedir + mascotbmp, screen_.limit(), screen_.fitarea(topoffset));
     } catch (const std::exception &) {
       // Nothing to show: the background stays and the show goes on.
       Timer2->stop();
@@ -205,7 +200,7 @@ void TForm3::drawframe(int n) {
 
 void TForm3::decodenext() {
   // The frame the clock shows next, an endless show's first after the last.
-  const int n = clock.showpos > clock.showend ? showfrom : clock.showpos;
+  const int n = clock.nextframe(showfrom);
   if (n < 1 || n > maxframe)
     return;
   const std::string &image = gfile[static_cast<std::size_t>(n)].image;
@@ -214,14 +209,7 @@ void TForm3::decodenext() {
 }
 
 void TForm3::Timer2Timer() {
-  // No tick starts while one runs (an error box inside would run the event
-  // loop). A flag rather than stopping the timer keeps the clock on its
-  // 10 ms beat instead of 10 ms plus the tick.
-  if (ticking_)
-    return;
-  ticking_ = true;
   screen_.tick(topoffset);
-  ticking_ = false;
 }
 
 void TForm3::resizeEvent(QResizeEvent *) {

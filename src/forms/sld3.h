@@ -22,11 +22,12 @@ public:
   explicit TForm3(QWidget *parent = nullptr);
   ~TForm3() override;
 
-  QFrame *Panel1;
-  QPushButton *Button1;
-  QLineEdit *Edit1;
-  QTimer *Timer1, *Timer2;
-  MediaPlayer *MediaPlayer1;
+  QFrame *Panel1;            // the caption bar
+  QPushButton *Button1;      // "Start", then "End"
+  QLineEdit *Edit1;          // the frame's caption
+  QTimer *Timer1;            // the frame clock, each second
+  QTimer *Timer2;            // the reveal clock, each 10 ms
+  MediaPlayer *MediaPlayer1; // the frames' sounds and movies, and the main music
 
   int topoffset = 32;
   AutoShow clock; // the frame clock and sound upkeep
@@ -58,10 +59,10 @@ protected:
 private:
   void FormCreate();
   void decodenext();
+  void startorend();
   void armclock();
 
   RevealScreen screen_;
-  bool ticking_ = false;
   PictureAhead ahead_;
   QElapsedTimer started_; // the frame clock's start
   qint64 seconds_ = 0;    // the frame clock's seconds armed so far

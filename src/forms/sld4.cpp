@@ -1,6 +1,5 @@
 #include "forms/sld4.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,10 +8,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
 
 #include "core/sld0.h"
-#include "core/strtoint.h"
+#include "forms/connect.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
 #include "forms/showwindow.h"
@@ -25,10 +23,6 @@
 
 namespace {
 const char *const togglehint = "ファイル名表示トグル";
-
-void shellopentable(const std::string &path) {
-  shellopen(QFileInfo(QString::fromStdString(nativename(path))).absoluteFilePath());
-}
 
 const gfileb &frame(int n) {
   return gfile[static_cast<std::size_t>(n)];
@@ -45,7 +39,7 @@ QPushButton *arrow(QWidget *parent, const char *caption, int x) {
 
 TForm4::TForm4(QWidget *parent)
     : QWidget(parent), MediaPlayer1(new MediaPlayer(this)),
-      sound(*MediaPlayer1, shellopentable, SoundUpkeep::manual), screen_(this) {
+      manual(*MediaPlayer1, shellopentable, *this), screen_(this) {
   setWindowTitle(QStringLiteral("１コマずつ表示（画面ダブルクリックでおしまい）"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFont(formfont(15));
@@ -86,11 +80,11 @@ TForm4::TForm4(QWidget *parent)
   Timer3 = new QTimer(this);
   Timer3->setSingleShot(true);
   Timer3->setInterval(200);
-  connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-  connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
-  connect(Timer3, &QTimer::timeout, this, guarded([this] { Timer3Timer(); }));
-  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
-  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+  connecthandler(this, Timer1, &QTimer::timeout, &TForm4::Timer1Timer);
+  connecthandler(this, Timer2, &QTimer::timeout, &TForm4::Timer2Timer);
+  connecthandler(this, Timer3, &QTimer::timeout, &TForm4::Timer3Timer);
+  connecthandler(this, Button2, &QPushButton::clicked, &TForm4::Button2Click);
+  connecthandler(this, Button3, &QPushButton::clicked, &TForm4::Button3Click);
   // The keys people step a show with; Space is left to a focused arrow.
   bindkeys(this, {Qt::Key_Right, Qt::Key_PageDown}, [this] { Button3Click(); });
   bindkeys(this, {Qt::Key_Left, Qt::Key_PageUp}, [this] { Button2Click(); });
@@ -107,23 +101,13 @@ void TForm4::FormCreate() {
   Timer1->stop();
   Timer1->setInterval(1000);
   Edit1->clear();
-  sound.onbgm = !gfile[0].sound.empty();
+  manual.create(gfile);
   screen_.create();
-  sound.soundon = sound.bgmfail = sound.soundfail = false;
-  sound.bgmlaunched = sound.soundlaunched = false;
   showdrag = false;
   nameshown = false;
   Edit1->show();
   Panel1->resize(1280, Panel1->height());
   Edit1->setToolTip(QStringLiteral("ダブルクリックで隠す"));
-}
-
-void TForm4::captioncolours() {
-  const bool black = bgcolor == 0;
-  setcolour(Edit1, QPalette::Base, black ? Qt::black : Qt::white);
-  setcolour(Edit1, QPalette::Text, black ? Qt::white : Qt::blue);
-  if (black)
-    setcolour(Panel1, QPalette::Window, Qt::black);
 }
 
 void TForm4::open() {
@@ -135,61 +119,52 @@ void TForm4::open() {
 
 void TForm4::FormShow() {
   MediaPlayer1->prepare();
-  sound.onbgm = !gfile[0].sound.empty();
+  manual.show(gfile, manualfrom);
   setcolour(this, QPalette::Window, bgcolour());
   setcolour(Panel1, QPalette::Window, bgcolour());
   Timer3->start();
-  captioncolours();
-  sound.bgmfail = sound.soundfail = sound.bgmlaunched = sound.soundlaunched = false;
-  manuallast = std::max(showlastframe(gfile), 1);
-  manualpos = manualfrom;
+  showcaptioncolours(Edit1, Panel1);
   // The one-shot start runs while the question is on screen.
   const QString answer = dialogs().inputbox(
       QStringLiteral("１コマショー開始コマの指定"),
-      QString::number(manuallast) + QStringLiteral("が最後。ｼｮｰ終了は画面ダブルクリック。"),
+      QString::number(manual.last()) + QStringLiteral("が最後。ｼｮｰ終了は画面ダブルクリック。"),
       QStringLiteral("1"));
-  manualpos = std::clamp(strtoint(answer.toStdString(), ArgText::utf8), 1, manuallast);
+  manual.start(answer.toStdString());
   Edit1->show();
   Panel1->resize(1280, Panel1->height());
   showdrag = false;
-  manualfrom = manualpos;
-  showframe(manualpos);
+  manualfrom = manual.pos();
+  manual.redraw(gfile);
 }
 
 void TForm4::Timer3Timer() {
   Timer3->stop();
   Edit1->resize(width(), Edit1->height());
-  manualpos = 1;
-  manuallast = showlastframe(gfile);
-  if (manuallast < 1)
+  if (!manual.oneshot(gfile))
     return;
-  if (!frame(1).image.empty())
-    showframe(1);
-  Edit1->setText(fromcp932(frame(1).comment));
   Timer1->start();
-  // When frame 1 has a picture and a sound, showframe started the sound
-  // already: it starts over here.
-  sound.manualstart(frame(1).sound, gfile[0].sound);
   Button3->setFocus();
 }
 
-void TForm4::showframe(int n) {
-  sound.soundfail = false;
-  Edit1->setText(fromcp932(frame(n).comment));
+void TForm4::setcaption(const std::string &comment) {
+  Edit1->setText(fromcp932(comment));
+}
+
+void TForm4::drawframe(int n) {
   screen_.fill();
-  if (!frame(n).image.empty()) {
-    screen_.prepare(
-        loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)));
-    if (!Timer2->isActive()) // a running clock keeps its beat
-      Timer2->start();
-  } else {
-    Timer2->stop();
-  }
-  if (!frame(n).sound.empty())
-    sound.manualframesound(frame(n).sound);
+  screen_.prepare(loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)));
+  if (!Timer2->isActive()) // a running clock keeps its beat
+    Timer2->start();
+}
+
+void TForm4::clearframe() {
+  screen_.fill();
+  Timer2->stop();
+}
+
+void TForm4::framedone(int n, bool first, bool last) {
   Button2->setToolTip(QString());
   Button3->setToolTip(QString());
-  const bool first = n == 1, last = n == manuallast;
   Button2->setText(first ? QString() : QStringLiteral("←"));
   Button2->setToolTip(first ? QString::fromUtf8(togglehint) : QString());
   Button3->setText(last ? QString() : QStringLiteral("→"));
@@ -204,43 +179,30 @@ void TForm4::togglename() {
     Panel2->show();
   } else {
     Panel2->hide();
-    showframe(manualpos); // repaint what the panel covered
+    manual.redraw(gfile); // repaint what the panel covered
   }
 }
 
 void TForm4::Button2Click() {
-  if (manualpos > 1)
-    showframe(--manualpos);
-  else
-    togglename();
+  manual.back(gfile); // "←"
 }
 
 void TForm4::Button3Click() {
-  if (manualpos < manuallast)
-    showframe(++manualpos);
-  else
-    togglename();
+  manual.forward(gfile); // "→"
 }
 
 void TForm4::Edit1DblClick() {
   Edit1->hide();
   Panel1->resize(64, Panel1->height());
-  showframe(manualpos);
+  manual.redraw(gfile);
 }
 
 void TForm4::Timer1Timer() {
-  sound.upkeep(gfile[0].sound, frame(manualpos).sound);
+  manual.tick(gfile);
 }
 
 void TForm4::Timer2Timer() {
-  // No tick starts while one runs (an error box inside would run the event
-  // loop). A flag rather than stopping the timer keeps the clock on its
-  // 10 ms beat instead of 10 ms plus the tick.
-  if (ticking_)
-    return;
-  ticking_ = true;
   screen_.tick(0);
-  ticking_ = false;
 }
 
 void TForm4::Panel1MouseDown(QPoint at) {
@@ -274,12 +236,15 @@ void TForm4::Panel1MouseUp() {
   if (!showdrag)
     return;
   showdrag = false;
-  showframe(manualpos); // reveals again and starts the sound over
+  manual.redraw(gfile); // reveals again and starts the sound over
 }
 
 void TForm4::FormDblClick() {
+  manual.end();
+}
+
+void TForm4::hideshow() {
   Timer1->stop();
-  MediaPlayer1->close();
   hide();
 }
 

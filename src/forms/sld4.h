@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "core/soundupkeep.h"
+#include "core/manualshow.h"
 #include "forms/revealscreen.h"
 
 class QFrame;
@@ -12,7 +12,7 @@ class QPushButton;
 class QTimer;
 class MediaPlayer;
 
-class TForm4 : public QWidget {
+class TForm4 : public QWidget, public ManualView {
   Q_OBJECT
 
 public:
@@ -25,24 +25,26 @@ public:
   // Frees the off-screen bitmap made at creation; the quit command calls it.
   void releaseoffscreen() { screen_.release(); }
 
-  QFrame *Panel1, *Panel2;
-  QPushButton *Button2, *Button3;
-  QLineEdit *Edit1, *Edit2;
-  QTimer *Timer1, *Timer2, *Timer3;
-  MediaPlayer *MediaPlayer1;
+  QFrame *Panel1;            // the arrows' bar, dragged about
+  QFrame *Panel2;            // the file name's panel, toggled at the ends
+  QPushButton *Button2;      // "←": back a frame
+  QPushButton *Button3;      // "→": forward a frame
+  QLineEdit *Edit1;          // the frame's caption
+  QLineEdit *Edit2;          // the frame's picture file
+  QTimer *Timer1;            // the sound upkeep, each second
+  QTimer *Timer2;            // the reveal clock, each 10 ms
+  QTimer *Timer3;            // the one-shot start, 200 ms after creation and each showing
+  MediaPlayer *MediaPlayer1; // the frames' sounds and movies, and the main music
 
-  int manualpos = 1;
-  int manuallast = 1;
   bool showdrag = false;
   int showdragx = 0, showdragy = 0;
   bool nameshown = false;
-  SoundUpkeep sound;
+  ManualShow manual; // the frame on screen, the arrows' rules and the sound upkeep
 
   void FormShow();
   void Timer1Timer();
   void Timer2Timer();
   void Timer3Timer();
-  void showframe(int n);
   void Button2Click();
   void Button3Click();
   void Edit1DblClick();
@@ -52,6 +54,14 @@ public:
   void FormMouseMove(QPoint at);
   void Panel1MouseUp();
   void FormDblClick();
+
+  // ManualView
+  void drawframe(int n) override;
+  void clearframe() override;
+  void setcaption(const std::string &comment) override;
+  void hideshow() override;
+  void framedone(int n, bool first, bool last) override;
+  void togglename() override;
 
   const QImage &screen() const { return screen_.screen(); }
   const Reveal &reveal() const { return screen_.reveal(); }
@@ -66,9 +76,6 @@ protected:
 
 private:
   void FormCreate();
-  void togglename();
-  void captioncolours();
 
   RevealScreen screen_;
-  bool ticking_ = false;
 };

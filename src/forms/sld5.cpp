@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "core/sld0.h"
+#include "forms/connect.h"
 #include "forms/exportdialog.h"
 #include "forms/forms.h"
 #include "forms/formstyle.h"
 #include "forms/showwindow.h"
 #include "forms/sld3.h"
-#include "platform/guard.h"
 #include "platform/spinedit.h"
 
 namespace {
@@ -68,15 +68,15 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent) {
   CheckBox1->setGeometry(10, 150, 255, 22);
   CheckBox1->setFont(formfont(15, pgothic, true));
   setcolour(CheckBox1, QPalette::WindowText, Qt::white);
-  connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+  connecthandler(this, CheckBox1, &QCheckBox::clicked, &TForm5::CheckBox1Click);
   // Our own: the chosen range written as a video, in the free room right of
   // the last frame's spin edit.
   Button3 = new QPushButton(QStringLiteral("動画に書き出し"), this);
   Button3->setGeometry(270, 128, 111, 40);
   Button3->setFont(formfont(14, pgothic, true));
-  connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-  connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-  connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+  connecthandler(this, Button3, &QPushButton::clicked, &TForm5::Button3Click);
+  connecthandler(this, Button1, &QPushButton::clicked, &TForm5::Button1Click);
+  connecthandler(this, Button2, &QPushButton::clicked, &TForm5::Button2Click);
   FormCreate();
 }
 
@@ -95,17 +95,29 @@ void TForm5::CheckBox1Click() {
 }
 
 void TForm5::Button1Click() {
+  showrange(); // "上の設定で上映へ"
+}
+
+void TForm5::showrange() {
   showfrom = std::clamp(SpinEdit1->value(), 1, lastframe);
   showto = std::clamp(SpinEdit2->value(), 1, lastframe);
   toshow();
 }
 
 void TForm5::Button3Click() {
+  exportrange(); // "動画に書き出し"
+}
+
+void TForm5::exportrange() {
   exportshowvideo(this, std::clamp(SpinEdit1->value(), 1, lastframe),
                   std::clamp(SpinEdit2->value(), 1, lastframe));
 }
 
 void TForm5::Button2Click() {
+  showall(); // "全コマ上映へ"
+}
+
+void TForm5::showall() {
   showfrom = 1;
   showto = lastframe;
   toshow();

@@ -15,10 +15,14 @@ class TForm5 : public QWidget {
 public:
   explicit TForm5(QWidget *parent = nullptr);
 
-  QLabel *Label1, *Label2, *Label3;
-  SpinEdit *SpinEdit1, *SpinEdit2;
-  QLineEdit *Edit1;
-  QPushButton *Button1, *Button2;
+  QLabel *Label2;       // "開始コマ番号"
+  SpinEdit *SpinEdit1;  // the range's first frame
+  QLabel *Label3;       // "終了コマ番号"
+  SpinEdit *SpinEdit2;  // the range's last frame
+  QLabel *Label1;       // "最終コマ番号"
+  QLineEdit *Edit1;     // the last frame in use
+  QPushButton *Button1; // "上の設定で上映へ": show the range
+  QPushButton *Button2; // "全コマ上映へ": show every frame
   QPushButton *Button3; // our own: the range written as a video
   QCheckBox *CheckBox1; // our own: fit large pictures to the screen (fitpictures)
 
@@ -30,4 +34,7 @@ public:
 private:
   void FormCreate();
   void toshow();
+  void showrange();
+  void showall();
+  void exportrange();
 };

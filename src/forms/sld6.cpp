@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/apperror.h"
+#include "forms/connect.h"
 #include "forms/showwindow.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
@@ -55,8 +56,8 @@ TForm6::TForm6(QWidget *parent) : QWidget(parent) {
   layout->setMenuBar(MainMenu1);
   layout->addWidget(ScrollBox);
 
-  connect(Image1, &PictureBox::doubleClicked, this, guarded([this] { Image1DblClick(); }));
-  connect(N1, &QAction::triggered, this, guarded([this] { N1Click(); }));
+  connecthandler(this, Image1, &PictureBox::doubleClicked, &TForm6::Image1DblClick);
+  connecthandler(this, N1, &QAction::triggered, &TForm6::N1Click);
 }
 
 TForm6::~TForm6() = default;
@@ -88,6 +89,10 @@ void TForm6::mouseDoubleClickEvent(QMouseEvent *) {
 }
 
 void TForm6::N1Click() {
+  print(); // "印刷実行　（ウインドウ右下をドラッグしてサイズを合わせてからどうぞ）"
+}
+
+void TForm6::print() {
   if (!PrintDialog1)
     PrintDialog1 = std::make_unique<QPrinter>();
   QPrinter &printer = *PrintDialog1;

@@ -25,11 +25,11 @@ public:
   // the previous picture and caption kept.
   void showpicture(const std::string &image);
 
-  QMenuBar *MainMenu1;
-  QMenu *Print1;
-  QAction *N1;
-  QScrollArea *ScrollBox; // the window's scrolling client area
-  PictureBox *Image1;
+  QMenuBar *MainMenu1;                    // the menu bar
+  QMenu *Print1;                          // "このウインドウ全体を印刷"
+  QAction *N1;                            // "印刷実行…": print what the window shows
+  QScrollArea *ScrollBox;                 // the window's scrolling client area
+  PictureBox *Image1;                     // the picture at its actual size
   std::unique_ptr<QPrinter> PrintDialog1; // the printer and the settings chosen for it
 
   void Image1DblClick();
@@ -42,4 +42,5 @@ protected:
 
 private:
   void printform(QPrinter &printer);
+  void print();
 };

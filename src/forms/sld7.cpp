@@ -9,12 +9,11 @@
 #include "core/fmxutils.h"
 #include "core/sld0.h"
 #include "core/sldwrite.h"
+#include "forms/connect.h"
 #include "forms/formstyle.h"
 #include "platform/fieldvalidator.h"
 #include "platform/guard.h"
 #include "platform/sjiscodec.h"
-
-std::string savefolder;
 
 TForm7::TForm7(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("スライドﾌｧｲﾙの保存"));
@@ -61,13 +60,10 @@ TForm7::TForm7(QWidget *parent) : QWidget(parent) {
   // Bare names in the table keep meaning what they meant before the save.
   SaveDialog1.changesfolder = false;
 
-  const auto on = [this](QPushButton *sender, void (TForm7::*handler)()) {
-    connect(sender, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
-  };
-  on(Button3, &TForm7::Button3Click);
-  on(Button4, &TForm7::Button4Click);
-  on(Button5, &TForm7::Button5Click);
-  on(Button1, &TForm7::Button1Click);
+  connecthandler(this, Button3, &QPushButton::clicked, &TForm7::Button3Click);
+  connecthandler(this, Button4, &QPushButton::clicked, &TForm7::Button4Click);
+  connecthandler(this, Button5, &QPushButton::clicked, &TForm7::Button5Click);
+  connecthandler(this, Button1, &QPushButton::clicked, &TForm7::Button1Click);
 
   savefolder.clear();
 }
@@ -101,11 +97,11 @@ void TForm7::save(PathMode mode) {
 }
 
 void TForm7::Button3Click() {
-  save(PathMode::keep);
+  save(PathMode::keep); // "そのまま保存"
 }
 
 void TForm7::Button4Click() {
-  save(PathMode::strip);
+  save(PathMode::strip); // "パスを外して保存"
 }
 
 // savefolder from the folder edit; false when it is empty. A folder the
@@ -121,6 +117,10 @@ bool TForm7::takefolder() {
 }
 
 void TForm7::Button5Click() {
+  saveintofolder(); // "上記のパスに変えて保存"
+}
+
+void TForm7::saveintofolder() {
   if (!takefolder())
     return;
   const auto chosen = runsave(SaveDialog1);
@@ -154,5 +154,5 @@ void TForm7::copymaterials() {
 }
 
 void TForm7::Button1Click() {
-  close();
+  close(); // "戻る"
 }

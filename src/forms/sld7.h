@@ -14,9 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The folder typed for the third way of saving, as table text (CP932).
-extern std::string savefolder;
-
 class TForm7 : public QWidget {
   Q_OBJECT
 
@@ -28,12 +25,24 @@ public:
   // status line. False when no frame is in use: nothing is written then.
   bool writesld(const QString &path, PathMode mode);
 
-  QLineEdit *Edit2, *Edit1;
-  QFrame *Panel1, *Panel2, *Panel3;
-  QLabel *Label4, *Label5, *Label1, *Label2;
-  QPushButton *Button3, *Button4, *Button5, *Button1;
-  QCheckBox *CheckBox1;
-  FileDialog SaveDialog1;
+  QLineEdit *Edit2;       // what was saved, and how
+  QFrame *Panel1;         // the first way: paths kept
+  QLabel *Label4;         // "登録時のパスをつけて保存"
+  QPushButton *Button3;   // "そのまま保存"
+  QFrame *Panel2;         // the second way: folders stripped
+  QLabel *Label5;         // "登録時のパスを消して保存"
+  QPushButton *Button4;   // "パスを外して保存"
+  QFrame *Panel3;         // the third way: one folder for every file
+  QLineEdit *Edit1;       // that folder
+  QLabel *Label1;         // "↑ボタンを押す前にここにパスを書いてください。"
+  QLabel *Label2;         // "（最後の\\は不要です）"
+  QPushButton *Button5;   // "上記のパスに変えて保存"
+  QCheckBox *CheckBox1;   // copy the pictures and sounds into that folder as well
+  QPushButton *Button1;   // "戻る"
+  FileDialog SaveDialog1; // the slide file to write
+
+  // The folder typed for the third way of saving, as table text (CP932).
+  std::string savefolder;
 
   void Button3Click();
   void Button4Click();
@@ -43,5 +52,6 @@ public:
 private:
   void save(PathMode mode);
   bool takefolder();
+  void saveintofolder();
   void copymaterials();
 };

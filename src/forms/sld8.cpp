@@ -95,6 +95,10 @@ void TForm8::ListBox1MouseDown() {
 }
 
 void TForm8::Button1Click() {
+  writeframes(); // "ファイル書き出し"
+}
+
+void TForm8::writeframes() {
   const auto chosen = runsave(SaveDialog1);
   if (!chosen)
     return;
@@ -105,6 +109,10 @@ void TForm8::Button1Click() {
 }
 
 void TForm8::Button2Click() {
+  removeselected(); // "選択コマ削除"
+}
+
+void TForm8::removeselected() {
   const auto selected = ListBox1->selectedItems();
   if (selected.isEmpty())
     return;
@@ -116,9 +124,9 @@ void TForm8::Button2Click() {
 }
 
 void TForm8::Button3Click() {
-  ListBox1->clear();
+  ListBox1->clear(); // "全クリア"
 }
 
 void TForm8::Button4Click() {
-  hide();
+  hide(); // "一時隠す"
 }

@@ -21,10 +21,13 @@ public:
   // loaded raises its error with the line appended and the window not shown.
   void addframe(int n);
 
-  QListWidget *ListBox1;
-  QPushButton *Button1, *Button2, *Button3, *Button4;
-  PictureBox *Image1;
-  FileDialog SaveDialog1;
+  QListWidget *ListBox1;  // the frames picked, one line each
+  QPushButton *Button1;   // "ファイル書き出し": write them as a slide file
+  QPushButton *Button2;   // "選択コマ削除": remove the selected line
+  QPushButton *Button3;   // "全クリア": remove every line
+  QPushButton *Button4;   // "一時隠す": hide the window
+  PictureBox *Image1;     // the selected frame's picture
+  FileDialog SaveDialog1; // the slide file to write
 
   void ListBox1MouseDown();
   void Button1Click();
@@ -34,4 +37,6 @@ public:
 
 private:
   void preview(int n);
+  void writeframes();
+  void removeselected();
 };

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "core/fit.h"
+#include "core/ownfiles.h"
 #include "core/reveal.h"
 #include "core/showtimeline.h"
 #include "platform/moviereader.h"
@@ -207,9 +208,9 @@ private:
 
 // A movie that cannot be played shows the movie picture instead.
 QString movieinstead(const TimelineFrame &f) {
-  return QStringLiteral("コマ %1 の動画 %2 は再生できないため静止画 avi.bmp で表しました")
+  return QStringLiteral("コマ %1 の動画 %2 は再生できないため静止画 %3 で表しました")
       .arg(f.n)
-      .arg(fromcp932(f.sound));
+      .arg(fromcp932(f.sound), QString::fromLatin1(avibmp));
 }
 
 // The size a movie is shown at: fitted into the area below the caption bar
@@ -241,7 +242,7 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
   } else if (!f.image.empty()) {
     path = nativename(f.image);
   } else if (ismovieframe(f.sound)) {
-    path = s.homedir + "avi.bmp";
+    path = s.homedir + avibmp;
     loaded.warning = movieinstead(f);
   } else {
     return loaded;
@@ -254,7 +255,7 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
   } catch (const std::exception &) {
   }
   try {
-    const PictureRegion r = loadshowpicture(s.homedir + "mascot.bmp", s.size, fitarea);
+    const PictureRegion r = loadshowpicture(s.homedir + mascotbmp, s.size, fitarea);
     loaded.image = r.image;
     loaded.natural = r.natural;
   } catch (const std::exception &) {

@@ -3,18 +3,9 @@
 
 #include "core/autoshow.h"
 #include "fakeplayer.h"
+#include "fakeview.h"
 
 namespace {
-class FakeView : public ShowView {
-public:
-  void drawframe(int n) override { log.push_back("draw " + std::to_string(n)); }
-  void clearframe() override { log.push_back("clear"); }
-  void setcaption(const std::string &c) override { caption = c; }
-  void hideshow() override { log.push_back("hide"); }
-  std::vector<std::string> log;
-  std::string caption;
-};
-
 class AutoShowTest : public ::testing::Test {
 protected:
   AutoShowTest() {
@@ -29,19 +20,12 @@ protected:
   // the window was asked to do at each tick, "" for nothing.
   std::vector<std::string> run(int from, int to, int ticks) {
     show.start(t, from, to);
-    std::vector<std::string> seen = {join()};
+    std::vector<std::string> seen = {view.take()};
     for (int i = 0; i < ticks && show.clockon(); ++i) {
       show.tick(t, from);
-      seen.push_back(join());
+      seen.push_back(view.take());
     }
     return seen;
-  }
-  std::string join() {
-    std::string s;
-    for (const auto &e : view.log)
-      s += (s.empty() ? "" : ",") + e;
-    view.log.clear();
-    return s;
   }
 
   SlideTable t;
@@ -119,7 +103,7 @@ TEST_F(AutoShowTest, AFrameSoundReplacesTheMusicThenTheMusicComesBack) {
   show.start(t, 1, 5);
   show.tick(t, 1); // frame 2 and its sound
   EXPECT_EQ(player.filename(), "voice.wav");
-  EXPECT_FALSE(show.sound.onbgm);
+  EXPECT_FALSE(show.sound.onbgm());
   player.finish();
   show.tick(t, 1);
   EXPECT_EQ(player.log.back(), "play voice.wav") << "repeats while its frame is on screen";
@@ -129,7 +113,7 @@ TEST_F(AutoShowTest, AFrameSoundReplacesTheMusicThenTheMusicComesBack) {
   show.tick(t, 1);
   EXPECT_EQ(player.filename(), "bgm.mid") << "rule 3 brings the music back from its start";
   EXPECT_EQ(player.log.back(), "play bgm.mid");
-  EXPECT_TRUE(show.sound.onbgm);
+  EXPECT_TRUE(show.sound.onbgm());
 }
 
 TEST_F(AutoShowTest, AMissingFrameSoundSilencesTheMusicUntilTheNextFrameSound) {
@@ -139,14 +123,14 @@ TEST_F(AutoShowTest, AMissingFrameSoundSilencesTheMusicUntilTheNextFrameSound) {
   show.show(t);
   show.start(t, 1, 6);
   show.tick(t, 1);
-  EXPECT_TRUE(show.sound.soundfail);
+  EXPECT_TRUE(show.sound.soundfail());
   EXPECT_EQ(player.log.back(), "close");
   show.tick(t, 1);
   show.tick(t, 1);
   EXPECT_EQ(player.log.back(), "close") << "nothing reports a finished play";
   show.tick(t, 1); // frame 5
   EXPECT_EQ(player.log.back(), "play five.wav");
-  EXPECT_FALSE(show.sound.soundfail);
+  EXPECT_FALSE(show.sound.soundfail());
 }
 
 TEST_F(AutoShowTest, Mp3FilesGoToTheDesktop) {
@@ -164,7 +148,7 @@ TEST_F(AutoShowTest, Mp3FilesGoToTheDesktop) {
   player.finish();
   show.tick(t, 1); // rule 3 for an mp3 music: already handed over in this show
   EXPECT_EQ(player.shell.size(), 2u);
-  EXPECT_TRUE(show.sound.onbgm);
+  EXPECT_TRUE(show.sound.onbgm());
 }
 
 TEST_F(AutoShowTest, SoundonOutlivesTheShow) {
@@ -173,7 +157,7 @@ TEST_F(AutoShowTest, SoundonOutlivesTheShow) {
   show.end();
   EXPECT_EQ(view.log.back(), "hide");
   show.show(t);
-  EXPECT_TRUE(show.sound.soundon);
+  EXPECT_TRUE(show.sound.soundon());
   EXPECT_TRUE(show.idle());
 }
 
@@ -189,7 +173,7 @@ TEST_F(AutoShowTest, AMusicRefusedAfterItStartedIsNotRetriedAfterEachFrameSound)
   EXPECT_EQ(player.log.back(), "play damaged.mid");
   player.fail();
   show.tick(t, 1); // frame 2's sound; the upkeep first sees the failure
-  EXPECT_TRUE(show.sound.bgmfail);
+  EXPECT_TRUE(show.sound.bgmfail());
   for (int tick = 0; tick < 4; ++tick) {
     player.finish();
     show.tick(t, 1);
@@ -204,9 +188,22 @@ TEST_F(AutoShowTest, AMusicRefusedAfterItStartedIsNotRetriedAfterEachFrameSound)
   show.start(t, 2, 3);
   player.fail();
   show.tick(t, 2);
-  EXPECT_TRUE(show.sound.soundfail);
+  EXPECT_TRUE(show.sound.soundfail());
   EXPECT_EQ(player.log.back(), "close");
   player.finish();
   show.tick(t, 2);
   EXPECT_EQ(player.log.back(), "close") << "not played again";
+}
+
+// What the window decodes ahead: the range's next frame, its first after its last.
+TEST_F(AutoShowTest, TheNextFrameIsTheRangesFirstAfterItsLast) {
+  t[0].comment = "-1";
+  show.show(t);
+  show.start(t, 3, 5);
+  std::vector<int> next = {show.nextframe(3)};
+  for (int i = 0; i < 4; ++i) {
+    show.tick(t, 3);
+    next.push_back(show.nextframe(3));
+  }
+  EXPECT_EQ(next, (std::vector<int>{4, 5, 3, 4, 5}));
 }

@@ -12,14 +12,14 @@ protected:
 
 TEST_F(ManualSound, AFrameSoundClosesThePlayerAndLeavesSoundonAlone) {
   sound.manualstart("", "bgm.mid");
-  EXPECT_TRUE(sound.onbgm && sound.soundon);
-  sound.soundon = false;
+  EXPECT_TRUE(sound.onbgm() && sound.soundon());
+  sound.reset("bgm.mid"); // as at the window's creation: the music meant, nothing started
   sound.manualframesound("song.mp3");
   EXPECT_EQ(player.log.back(), "close") << "the music stops even for an mp3";
   EXPECT_EQ(player.shell, std::vector<std::string>{"song.mp3"});
-  EXPECT_TRUE(sound.soundlaunched);
-  EXPECT_FALSE(sound.onbgm);
-  EXPECT_FALSE(sound.soundon);
+  EXPECT_TRUE(sound.soundlaunched());
+  EXPECT_FALSE(sound.onbgm());
+  EXPECT_FALSE(sound.soundon());
 }
 
 TEST_F(ManualSound, WithoutSoundonFrameSoundsPlayOnce) {
@@ -27,10 +27,11 @@ TEST_F(ManualSound, WithoutSoundonFrameSoundsPlayOnce) {
   player.finish();
   sound.upkeep("", "a.wav");
   EXPECT_EQ(player.log, (std::vector<std::string>{"open a.wav", "play a.wav"}));
-  sound.soundon = true; // as an earlier one-shot start leaves it
+  sound.manualstart("a.wav", ""); // the one-shot start sets soundon
+  player.finish();
   sound.upkeep("", "a.wav");
-  EXPECT_EQ(player.log.back(), "play a.wav");
-  EXPECT_EQ(player.log.size(), 3u);
+  EXPECT_EQ(player.log, (std::vector<std::string>{"open a.wav", "play a.wav", "close", "open a.wav",
+                                                  "play a.wav", "play a.wav"}));
 }
 
 TEST_F(ManualSound, Rule3BringsTheMusicBackAndSetsSoundon) {
@@ -39,7 +40,7 @@ TEST_F(ManualSound, Rule3BringsTheMusicBackAndSetsSoundon) {
   player.finish();
   sound.upkeep("bgm.mid", ""); // on a frame without a sound
   EXPECT_EQ(player.filename(), "bgm.mid");
-  EXPECT_TRUE(sound.onbgm && sound.soundon);
+  EXPECT_TRUE(sound.onbgm() && sound.soundon());
 }
 
 TEST_F(ManualSound, AnMp3MusicIsHandedOverTwiceASecondApart) {
@@ -51,20 +52,21 @@ TEST_F(ManualSound, AnMp3MusicIsHandedOverTwiceASecondApart) {
   player.finish();
   sound.upkeep("bgm.mp3", "");
   EXPECT_EQ(player.shell, std::vector<std::string>{"bgm.mp3"});
-  EXPECT_TRUE(sound.onbgm);
-  EXPECT_FALSE(sound.bgmlaunched);
+  EXPECT_TRUE(sound.onbgm());
+  EXPECT_FALSE(sound.bgmlaunched());
   sound.upkeep("bgm.mp3", "");
   EXPECT_EQ(player.shell, (std::vector<std::string>{"bgm.mp3", "bgm.mp3"}));
-  EXPECT_TRUE(sound.bgmlaunched);
+  EXPECT_TRUE(sound.bgmlaunched());
   for (int tick = 0; tick < 3; ++tick)
     sound.upkeep("bgm.mp3", "");
   EXPECT_EQ(player.shell.size(), 2u);
 
   // A frame's mp3 keeps the music from the desktop at rule 3.
   player.shell.clear();
-  sound.bgmlaunched = false;
+  sound.newshow();
+  EXPECT_FALSE(sound.bgmlaunched());
   sound.manualframesound("song.mp3");
-  EXPECT_TRUE(sound.soundlaunched);
+  EXPECT_TRUE(sound.soundlaunched());
   sound.manualframesound("b.wav");
   player.finish();
   sound.upkeep("bgm.mp3", "");
@@ -72,8 +74,9 @@ TEST_F(ManualSound, AnMp3MusicIsHandedOverTwiceASecondApart) {
 
   // The one-shot start checks soundlaunched and sets bgmlaunched.
   player.shell.clear();
-  sound.soundlaunched = false;
+  sound.newshow();
+  EXPECT_FALSE(sound.soundlaunched());
   sound.manualstart("", "bgm.mp3");
   EXPECT_EQ(player.shell, std::vector<std::string>{"bgm.mp3"});
-  EXPECT_TRUE(sound.bgmlaunched);
+  EXPECT_TRUE(sound.bgmlaunched());
 }

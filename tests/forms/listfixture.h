@@ -20,8 +20,6 @@ protected:
     EditorTest::SetUp();
     solidbmp(dir.file("blank.bmp"), blankcolour);
     Form1 = &start();
-    topframe = 1;
-    pickstate = 0;
     list = std::make_unique<TForm2>();
   }
   void TearDown() override {
@@ -47,9 +45,9 @@ protected:
   // Double-clicks frame n, turning to its page first.
   void dblclick(int n) {
     turnto(n);
-    QTest::mouseDClick(list->Images[n - topframe], Qt::LeftButton);
+    QTest::mouseDClick(list->Images[n - list->topframe], Qt::LeftButton);
   }
-  void choose(int action) { list->RadioItems->button(action)->click(); }
+  void choose(ListAction action) { list->RadioItems->button(static_cast<int>(action))->click(); }
   QString pic(const char *name) { return QString::fromStdString(dir.file(name)); }
 
   std::unique_ptr<TForm2> list;

@@ -45,7 +45,7 @@ TEST_F(PageTest, ScrollBarPositions) {
                         {QAbstractSlider::SliderPageStepAdd, 10}};
   for (const auto &c : cases) {
     l().ScrollBar1->triggerAction(c.action);
-    EXPECT_EQ(topframe, c.top);
+    EXPECT_EQ(l().topframe, c.top);
     EXPECT_EQ(l().Numbers[0]->text(), QString::number(c.top));
     EXPECT_EQ(l().Numbers[5]->text(), QString::number(c.top + 5));
   }
@@ -62,19 +62,19 @@ TEST_F(PageTest, JumpBoxGoesToTheRowAndShowsTheLastFrameAgain) {
   for (auto [typed, top] : cases) {
     l().Edit15->setText(typed);
     QTest::keyClick(l().Edit15, Qt::Key_Return);
-    EXPECT_EQ(topframe, top) << typed;
+    EXPECT_EQ(l().topframe, top) << typed;
     EXPECT_EQ(l().ScrollBar1->value(), top) << typed;
     EXPECT_EQ(l().Numbers[0]->text(), QString::number(top)) << typed;
     EXPECT_EQ(l().Edit15->text(), "20") << typed;
   }
   l().Edit15->setText("7");
   QTest::mouseDClick(l().Edit15, Qt::LeftButton);
-  EXPECT_EQ(topframe, 7);
+  EXPECT_EQ(l().topframe, 7);
 
   l().Edit15->setText("x");
   QTest::keyClick(l().Edit15, Qt::Key_Return);
   EXPECT_EQ(dialogs.errors, QStringList{u("'x' は整数ではありません")});
-  EXPECT_EQ(topframe, 7);
+  EXPECT_EQ(l().topframe, 7);
   EXPECT_EQ(l().ScrollBar1->value(), 7);
 }
 

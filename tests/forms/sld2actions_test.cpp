@@ -28,7 +28,7 @@ std::vector<std::string> captions(int from, int to) {
   return out;
 }
 
-enum { toeditor, overwrite, insertion, deletion, moving, swapping, clipboard, actual, extract };
+using enum ListAction;
 
 // Records what the status box shows each time it is painted.
 class PaintLog : public QObject {
@@ -65,7 +65,7 @@ protected:
 TEST_F(ActionTest, TableActions) {
   struct Case {
     const char *name;
-    int action;
+    ListAction action;
     std::vector<int> clicks;
     int pictures; // chosen in the dialog
     int last;     // the last used frame afterwards
@@ -166,12 +166,12 @@ TEST_F(ActionTest, TableActions) {
       for (auto *caption : l().Captions)
         caption->setText("stale");
       l().Edit15->setText("stale");
-      QTest::mouseDClick(l().Images[n - topframe], Qt::LeftButton);
+      QTest::mouseDClick(l().Images[n - l().topframe], Qt::LeftButton);
     }
     k.check();
     EXPECT_EQ(editframe, k.clicks.back());
     for (int slot = 0; slot < 6; ++slot)
-      EXPECT_EQ(l().Captions[slot]->text().toStdString(), gfile[topframe + slot].comment)
+      EXPECT_EQ(l().Captions[slot]->text().toStdString(), gfile[l().topframe + slot].comment)
           << "refilled, slot " << slot;
     EXPECT_EQ(l().Edit15->text(), QString::number(k.last)) << "the last-frame box";
   }
@@ -193,7 +193,7 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   // The chosen item clicked again is no choice: the first pick stays.
   choose(moving);
   EXPECT_EQ(l().Edit13->text(), u("12からどこへ？"));
-  EXPECT_EQ(pickstate, 0);
+  EXPECT_EQ(l().pickstate, Pick::to);
 
   // Another action forgets the first pick; choosing move again starts over.
   choose(clipboard);
@@ -208,9 +208,9 @@ TEST_F(ActionTest, MoveAndSwapStates) {
   choose(swapping);
   dblclick(7);
   l().Captions[0]->setText("stale");
-  QTest::mouseDClick(l().Images[7 - topframe], Qt::LeftButton);
+  QTest::mouseDClick(l().Images[7 - l().topframe], Qt::LeftButton);
   EXPECT_EQ(l().Edit13->text(), u("どのコマを？"));
-  EXPECT_EQ(noreload, -1);
+  EXPECT_EQ(l().noreload, -1);
   EXPECT_EQ(l().Captions[0]->text(), "stale");
 }
 
@@ -221,10 +221,10 @@ TEST_F(ActionTest, OnlyALeftDoubleClickRunsAnAction) {
   QTest::keyClick(l().Edit15, Qt::Key_Return);
   editframe = 1;
   for (auto button : {Qt::RightButton, Qt::MiddleButton})
-    QTest::mouseDClick(l().Images[5 - topframe], button);
+    QTest::mouseDClick(l().Images[5 - l().topframe], button);
   EXPECT_EQ(gfile[5].comment, "c5");
   EXPECT_EQ(editframe, 1);
-  QTest::mouseDClick(l().Images[5 - topframe], Qt::LeftButton);
+  QTest::mouseDClick(l().Images[5 - l().topframe], Qt::LeftButton);
   EXPECT_EQ(gfile[5].comment, "c6");
   EXPECT_EQ(editframe, 5);
 }
@@ -240,8 +240,8 @@ TEST_F(ActionTest, BringingAWindowUpRestoresItWhenMinimised) {
       {"このコマの作成画面へ", form.get(), [&] { choose(toeditor), dblclick(2); }},
       {"戻る", form.get(), [&] { l().Button3->click(); }},
       {"保存", Form7, [&] { l().Button4->click(); }},
-      {"実寸表示", Form6, [&] { choose(actual), dblclick(2); }},
-      {"抽出", Form8, [&] { choose(extract), dblclick(2); }},
+      {"実寸表示", Form6, [&] { choose(actualsize), dblclick(2); }},
+      {"抽出", Form8, [&] { choose(extraction), dblclick(2); }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,7 +312,7 @@ TEST_F(ActionTest, ClipboardGetsThePictureInItsOwnForm) {
 TEST_F(ActionTest, ActualSizeAndExtractionAndTheirFailures) {
   gfile[2] = {"a.bmp", "two", "", "3"};
   gfile[3] = {"missing.bmp", "three", "", "3"};
-  choose(actual);
+  choose(actualsize);
   dblclick(2);
   EXPECT_TRUE(Form6->isVisible());
   EXPECT_EQ(Form6->windowTitle(), "a.bmp");
@@ -320,7 +320,7 @@ TEST_F(ActionTest, ActualSizeAndExtractionAndTheirFailures) {
   EXPECT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(Form6->windowTitle(), "a.bmp") << "up, with the previous picture";
 
-  choose(extract);
+  choose(extraction);
   dblclick(3);
   EXPECT_EQ(Form8->ListBox1->count(), 1);
   EXPECT_FALSE(Form8->isVisible());
@@ -335,7 +335,7 @@ TEST_F(ActionTest, ToTheEditor) {
   choose(toeditor);
   dblclick(9);
   EXPECT_FALSE(l().isVisible());
-  EXPECT_EQ(topframe, 7) << "kept for the next showing";
+  EXPECT_EQ(l().topframe, 7) << "kept for the next showing";
   EXPECT_EQ(form->Edit2->text(), "nine");
 }
 
@@ -368,7 +368,7 @@ TEST_F(ActionTest, AppendAfterTheLastUsedFrame) {
     EXPECT_EQ(dialogs.asked.size(), c.asked ? 1 : 0);
     for (int n = c.firstwritten; n <= c.lastwritten; ++n)
       EXPECT_EQ(gfile[n], (gfileb{"n" + std::to_string(n - c.firstwritten) + ".bmp", "", "", "9"}));
-    EXPECT_EQ(topframe, 4) << "the page stays";
+    EXPECT_EQ(l().topframe, 4) << "the page stays";
     EXPECT_EQ(l().Edit15->text().toInt(), c.asked ? c.lastwritten : 999);
   }
 }

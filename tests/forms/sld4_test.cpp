@@ -52,7 +52,7 @@ TEST_F(ManualTest, AsksForTheStartFrameWithinTheFramesInUse) {
     open(answer);
     EXPECT_EQ(dialogs.asked.last(),
               u("input １コマショー開始コマの指定|12が最後。ｼｮｰ終了は画面ダブルクリック。|1"));
-    EXPECT_EQ(f().manualpos, frame) << (answer ? answer : "cancel");
+    EXPECT_EQ(f().manual.pos(), frame) << (answer ? answer : "cancel");
     EXPECT_EQ(manualfrom, frame);
     EXPECT_TRUE(f().isVisible());
     EXPECT_TRUE(f().Timer1->isActive()) << "the one-shot start ran";
@@ -68,7 +68,7 @@ TEST_F(ManualTest, OpeningAnOpenShowBringsItUpWithoutAsking) {
   f().showMinimized();
   open("5");
   EXPECT_EQ(dialogs.asked.size(), asked) << "not asked again";
-  EXPECT_EQ(f().manualpos, 3);
+  EXPECT_EQ(f().manual.pos(), 3);
   EXPECT_TRUE(f().isVisible());
 }
 
@@ -76,7 +76,7 @@ TEST_F(ManualTest, ANonNumberAnswerShowsTheWindowAsTheStartLeftIt) {
   open("abc");
   EXPECT_EQ(dialogs.errors, QStringList{u("'abc' は整数ではありません")});
   EXPECT_TRUE(f().isVisible());
-  EXPECT_EQ(f().manualpos, 1);
+  EXPECT_EQ(f().manual.pos(), 1);
   EXPECT_EQ(f().Edit1->text(), "c1");
 }
 
@@ -95,7 +95,7 @@ TEST_F(ManualTest, ArrowsStepAndToggleTheFileNameAtBothEnds) {
 
   for (int n = 2; n <= 12; ++n)
     f().Button3->click();
-  EXPECT_EQ(f().manualpos, 12);
+  EXPECT_EQ(f().manual.pos(), 12);
   EXPECT_EQ(f().Button3->text(), "") << "a frame with only a sound is the last";
   EXPECT_EQ(f().Button2->text(), u("←"));
   EXPECT_EQ(f().Edit2->text(), "") << "no picture, no path";
@@ -103,22 +103,22 @@ TEST_F(ManualTest, ArrowsStepAndToggleTheFileNameAtBothEnds) {
   EXPECT_EQ(f().screen().pixelColor(400, 400), QColor(Qt::white));
   f().Button3->click();
   EXPECT_TRUE(f().Panel2->isVisible());
-  EXPECT_EQ(f().manualpos, 12);
+  EXPECT_EQ(f().manual.pos(), 12);
 
   // Enter on the focused arrow moves on, as Space does: back with "←", then
   // forward again with "→".
   f().Button2->click();
-  ASSERT_EQ(f().manualpos, 11);
+  ASSERT_EQ(f().manual.pos(), 11);
   QApplication::setActiveWindow(&f());
   f().Button2->setFocus();
   QTest::keyClick(f().Button2, Qt::Key_Return);
-  EXPECT_EQ(f().manualpos, 10);
+  EXPECT_EQ(f().manual.pos(), 10);
   f().Button3->setFocus();
   ASSERT_TRUE(f().Button3->hasFocus());
   QTest::keyClick(f().Button3, Qt::Key_Return);
-  EXPECT_EQ(f().manualpos, 11) << "the focused arrow, not the other";
+  EXPECT_EQ(f().manual.pos(), 11) << "the focused arrow, not the other";
   QTest::keyClick(f().Button3, Qt::Key_Space);
-  EXPECT_EQ(f().manualpos, 12);
+  EXPECT_EQ(f().manual.pos(), 12);
 }
 
 TEST_F(ManualTest, KeysStepAsTheArrowsDoAndEscEndsTheShow) {
@@ -141,12 +141,12 @@ TEST_F(ManualTest, KeysStepAsTheArrowsDoAndEscEndsTheShow) {
       {caption, Qt::Key_PageDown, 6}, {none, Qt::Key_Space, 7}, // no control took it: forward
   };
   for (const auto &c : cases) {
-    const int before = f().manualpos;
+    const int before = f().manual.pos();
     QWidget *target = c.focus ? c.focus : &f();
     if (c.focus)
       target->setFocus();
     QTest::keyClick(target, c.key);
-    EXPECT_EQ(f().manualpos, c.after) << "key " << c.key << " from " << before;
+    EXPECT_EQ(f().manual.pos(), c.after) << "key " << c.key << " from " << before;
   }
   EXPECT_FALSE(f().Panel2->isVisible()) << "no end was reached";
 
@@ -184,10 +184,10 @@ TEST_F(ManualTest, APictureThatCannotBeLoadedStopsTheFrameHalfWay) {
   open("3");
   f().Button3->click();
   EXPECT_EQ(dialogs.errors, QStringList{u("ﾌｧｲﾙ gone.jpg は開けません")});
-  EXPECT_EQ(f().manualpos, 4) << "the position moved";
+  EXPECT_EQ(f().manual.pos(), 4) << "the position moved";
   EXPECT_EQ(f().Edit2->text(), "a.bmp") << "the rest of the frame was skipped";
   f().Button3->click();
-  EXPECT_EQ(f().manualpos, 5);
+  EXPECT_EQ(f().manual.pos(), 5);
 }
 
 // The manual show has no caption bar over the picture: a picture taller than

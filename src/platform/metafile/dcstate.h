@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QTransform>
+#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -29,6 +30,54 @@ enum MapMode {
 enum BkMode { bk_transparent = 1, bk_opaque = 2 };
 enum PolyFill { fill_alternate = 1, fill_winding = 2 };
 enum TextAlign { ta_updatecp = 1, ta_right = 2, ta_center = 6, ta_bottom = 8, ta_baseline = 24 };
+// How a clip record combines its shape with the clip region.
+enum ClipMode { rgn_and = 1, rgn_or, rgn_xor, rgn_diff, rgn_copy };
+// How a world-transform record changes the world transform.
+enum WorldMode { mwt_identity = 1, mwt_leftmultiply, mwt_rightmultiply, mwt_set };
+// The stock objects: an object index with stockflag set names one of these.
+constexpr std::uint32_t stockflag = 0x80000000u;
+enum StockObject {
+  white_brush = 0,
+  ltgray_brush,
+  gray_brush,
+  dkgray_brush,
+  black_brush,
+  null_brush,
+  white_pen,
+  black_pen,
+  null_pen,
+  oem_fixed_font = 10,
+  ansi_fixed_font,
+  ansi_var_font,
+  system_font,
+  device_default_font,
+  default_palette,
+  system_fixed_font,
+  default_gui_font,
+  dc_brush,
+  dc_pen
+};
+// The raster operations the blits know.
+enum RasterOp : std::uint32_t {
+  srccopy = 0x00CC0020,
+  srcpaint = 0x00EE0086,
+  srcand = 0x008800C6,
+  srcinvert = 0x00660046,
+  notsrccopy = 0x00330008,
+  patcopy = 0x00F00021,
+  patinvert = 0x005A0049,
+  patpaint = 0x00FB0A09,
+  blackness = 0x00000042,
+  whiteness = 0x00FF0062,
+  dstinvert = 0x00550009,
+  nop = 0x00AA0029
+};
+
+// A COLORREF: 0x00BBGGRR.
+inline QColor colourref(std::uint32_t c) {
+  return QColor(static_cast<int>(c & 0xff), static_cast<int>(c >> 8 & 0xff),
+                static_cast<int>(c >> 16 & 0xff));
+}
 
 struct Pen {
   enum Style { solid = 0, dash, dot, dashdot, dashdotdot, null, insideframe, userstyle, alternate };

@@ -114,11 +114,6 @@ enum : std::uint32_t {
   emr_gradientfill = 118,
 };
 
-QColor colourref(std::uint32_t c) {
-  return QColor(static_cast<int>(c & 0xff), static_cast<int>(c >> 8 & 0xff),
-                static_cast<int>(c >> 16 & 0xff));
-}
-
 class EmfPlayer {
 public:
   EmfPlayer(GdiPlayer &player) : p(player) {}
@@ -418,7 +413,7 @@ void EmfPlayer::patternbrush(Bytes r, bool mono) {
 
 void EmfPlayer::bitmap(std::uint32_t type, Bytes r) {
   QRectF dest, source;
-  std::uint32_t rop = 0x00CC0020;
+  std::uint32_t rop = srccopy;
   std::uint64_t offbmi = 0, cbbmi = 0, offbits = 0, cbbits = 0;
   bool palindices = false, alpha = false;
   double opacity = 1;
@@ -451,14 +446,14 @@ void EmfPlayer::bitmap(std::uint32_t type, Bytes r) {
     source = QRectF(r.i32(44), r.i32(48), stretched ? r.i32(100) : r.i32(32),
                     stretched ? r.i32(104) : r.i32(36));
     if (type == emr_maskblt)
-      rop = 0x00CC0020;
+      rop = srccopy;
     if (type == emr_alphablend) {
       opacity = r.u8(42) / 255.0;
       alpha = r.u8(43) & 1;
-      rop = 0x00CC0020;
+      rop = srccopy;
     } else if (type == emr_transparentblt) {
       transparent = colourref(rop).rgb();
-      rop = 0x00CC0020;
+      rop = srccopy;
     }
     if (cbbmi == 0) { // no source bitmap: a pattern operation
       p.patblt(dest, rop);
@@ -533,7 +528,7 @@ bool EmfPlayer::triangle(QPointF a, QPointF b, QPointF c, QColor ca, QColor cb, 
                      mix(ca.blue(), cb.blue(), cc.blue()));
     }
   }
-  p.blit(box, image, QRectF(0, 0, w, h), 0x00CC0020);
+  p.blit(box, image, QRectF(0, 0, w, h), srccopy);
   return true;
 }
 
@@ -696,15 +691,15 @@ void EmfPlayer::play(std::uint32_t type, Bytes r) {
     if (!r.has(0, 32))
       break;
     const QTransform x(r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28));
-    const std::uint32_t mode = type == emr_setworldtransform ? 4 : r.u32(32);
+    const std::uint32_t mode = type == emr_setworldtransform ? std::uint32_t{mwt_set} : r.u32(32);
     QTransform world = p.dc.world;
-    if (mode == 1)
+    if (mode == mwt_identity)
       world = QTransform();
-    else if (mode == 2)
+    else if (mode == mwt_leftmultiply)
       world = x * world;
-    else if (mode == 3)
+    else if (mode == mwt_rightmultiply)
       world = world * x;
-    else if (mode == 4)
+    else if (mode == mwt_set)
       world = x;
     const double v[] = {world.m11(), world.m12(), world.m21(), world.m22(), world.dx(), world.dy()};
     bool sane = true;
@@ -715,8 +710,8 @@ void EmfPlayer::play(std::uint32_t type, Bytes r) {
     break;
   }
   case emr_selectobject:
-    if (a & 0x80000000u)
-      p.selectstock(a & 0x7fffffffu);
+    if (a & stockflag)
+      p.selectstock(a & ~stockflag);
     else
       p.selectobject(a);
     break;
@@ -813,7 +808,7 @@ void EmfPlayer::play(std::uint32_t type, Bytes r) {
     Brush brush;
     if (o && std::holds_alternative<Brush>(*o))
       brush = std::get<Brush>(*o);
-    else if (r.u32(28) & 0x80000000u)
+    else if (r.u32(28) & stockflag)
       brush.colour = Qt::black;
     if (type == emr_fillrgn)
       p.fillregion(rg, brush);

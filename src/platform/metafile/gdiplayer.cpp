@@ -10,11 +10,6 @@
 namespace metafile {
 namespace {
 
-constexpr std::uint32_t srccopy = 0x00CC0020, srcpaint = 0x00EE0086, srcand = 0x008800C6,
-                        srcinvert = 0x00660046, notsrccopy = 0x00330008, patcopy = 0x00F00021,
-                        patinvert = 0x005A0049, patpaint = 0x00FB0A09, blackness = 0x00000042,
-                        whiteness = 0x00FF0062, dstinvert = 0x00550009, nop = 0x00AA0029;
-
 // Beyond this many output pixels a coordinate is junk, and Qt's rasteriser
 // would spend long on it.
 constexpr double farthest = 1e7;
@@ -111,48 +106,51 @@ void GdiPlayer::selectstock(std::uint32_t index) {
     dc.pen.colour = c;
   };
   switch (index) {
-  case 0:
+  case white_brush:
     brush(Brush::solid, Qt::white);
     break;
-  case 1:
+  case ltgray_brush:
     brush(Brush::solid, QColor(192, 192, 192));
     break;
-  case 2:
+  case gray_brush:
     brush(Brush::solid, QColor(128, 128, 128));
     break;
-  case 3:
+  case dkgray_brush:
     brush(Brush::solid, QColor(64, 64, 64));
     break;
-  case 4:
+  case black_brush:
     brush(Brush::solid, Qt::black);
     break;
-  case 5:
+  case null_brush:
     brush(Brush::null, Qt::white);
     break;
-  case 6:
+  case white_pen:
     pen(Pen::solid, Qt::white);
     break;
-  case 7:
+  case black_pen:
     pen(Pen::solid, Qt::black);
     break;
-  case 8:
+  case null_pen:
     pen(Pen::null, Qt::black);
     break;
-  case 10:
-  case 11:
-  case 12:
-  case 13:
-  case 14:
-  case 16:
-  case 17:
+  case oem_fixed_font:
+  case ansi_fixed_font:
+  case ansi_var_font:
+  case system_font:
+  case device_default_font:
+  case system_fixed_font:
+  case default_gui_font:
     dc.font = Font();
-    dc.font.height = index == 17 ? -11 : -16;
-    dc.font.face = (index == 10 || index == 11 || index == 16) ? "monospace" : "sans-serif";
+    dc.font.height = index == default_gui_font ? -11 : -16;
+    dc.font.face =
+        (index == oem_fixed_font || index == ansi_fixed_font || index == system_fixed_font)
+            ? "monospace"
+            : "sans-serif";
     break;
-  case 18:
+  case dc_brush:
     brush(Brush::solid, Qt::white);
     break;
-  case 19:
+  case dc_pen:
     pen(Pen::solid, Qt::black);
     break;
   default:
@@ -927,20 +925,20 @@ void GdiPlayer::combineclip(const QPainterPath &shape, int mode) {
   whole.addRect(output_.adjusted(-2, -2, 2, 2));
   const QPainterPath current = dc.clip ? *dc.clip : whole;
   switch (mode) {
-  case 1:
+  case rgn_and:
     dc.clip = current.intersected(shape);
     break;
-  case 2:
+  case rgn_or:
     if (dc.clip)
       dc.clip = current.united(shape);
     break;
-  case 3:
+  case rgn_xor:
     dc.clip = current.subtracted(shape).united(shape.subtracted(current));
     break;
-  case 4:
+  case rgn_diff:
     dc.clip = current.subtracted(shape);
     break;
-  case 5:
+  case rgn_copy:
     dc.clip = shape;
     break;
   default:
@@ -955,7 +953,7 @@ void GdiPlayer::intersectcliprect(QRectF r) {
     return;
   QPainterPath shape;
   shape.addRect(r.normalized());
-  combineclip(t.map(shape), 1);
+  combineclip(t.map(shape), rgn_and);
 }
 
 void GdiPlayer::excludecliprect(QRectF r) {
@@ -964,7 +962,7 @@ void GdiPlayer::excludecliprect(QRectF r) {
     return;
   QPainterPath shape;
   shape.addRect(r.normalized());
-  combineclip(t.map(shape), 4);
+  combineclip(t.map(shape), rgn_diff);
 }
 
 void GdiPlayer::offsetclip(QPointF d) {
@@ -980,7 +978,7 @@ void GdiPlayer::offsetclip(QPointF d) {
 
 void GdiPlayer::selectclipregion(const Region *region, int mode) {
   if (!region) { // no region: back to no clipping (only a copy means that)
-    if (mode == 5) {
+    if (mode == rgn_copy) {
       dc.clip.reset();
       clipdirty_ = true;
     }

@@ -68,11 +68,6 @@ enum : std::uint16_t {
   meta_createregion = 0x06FF,
 };
 
-QColor colourref(std::uint32_t c) {
-  return QColor(static_cast<int>(c & 0xff), static_cast<int>(c >> 8 & 0xff),
-                static_cast<int>(c >> 16 & 0xff));
-}
-
 class WmfPlayer {
 public:
   explicit WmfPlayer(GdiPlayer &player) : p(player) {}
@@ -181,7 +176,7 @@ void WmfPlayer::bitmap(std::uint16_t function, Bytes r) {
   case meta_setdibtodev:
     if (!r.has(0, 24))
       return;
-    rop = 0x00CC0020;
+    rop = srccopy;
     palindices = r.u16(6) == 1;
     source = QRectF(arg(r, 4), arg(r, 3), arg(r, 6), arg(r, 5));
     dest = QRectF(arg(r, 8), arg(r, 7), arg(r, 6), arg(r, 5));
@@ -451,10 +446,10 @@ void WmfPlayer::play(std::uint16_t function, Bytes r) {
   case meta_selectclipregion: {
     const Region *rg = region(r.u16(6));
     if (!rg) {
-      p.selectclipregion(nullptr, 5);
+      p.selectclipregion(nullptr, rgn_copy);
     } else {
       const Region device = todevice(*rg);
-      p.selectclipregion(&device, 5);
+      p.selectclipregion(&device, rgn_copy);
     }
     break;
   }
