@@ -24,8 +24,11 @@ QSize offscreensize(const QWidget *window) {
 RevealScreen::RevealScreen(QWidget *window) : window_(window) {}
 
 void RevealScreen::create() {
-  limit_ = offscreensize(window_);
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+QSize RevealScreen::limit() const {
+  return offscreensize(window_);
 }
 
 QRect RevealScreen::logical(const QRect &device) const {
@@ -84,7 +87,7 @@ void RevealScreen::tick(int topoffset) {
     const Offsets at =
         revealoffsets(backing_.width(), backing_.height(), reveal_.picw(), reveal_.pich(),
                       qRound(topoffset * window_->devicePixelRatioF()));
-    const QRect bitmap = QRect(QPoint(0, 0), limit_) & picture_.rect();
+    const QRect bitmap = QRect(QPoint(0, 0), limit()) & picture_.rect();
     QPainter painter(&backing_);
     QRect dirty;
     for (const Tile &t : tiles_) {

@@ -16,13 +16,14 @@ class RevealScreen {
 public:
   explicit RevealScreen(QWidget *window);
 
-  // Sizes the off-screen bitmap to the screen; the pattern dice seeded.
+  // Seeds the pattern dice.
   void create();
   // Lets go of the picture being revealed.
   void release() { picture_ = QImage(); }
   // The part of a picture the off-screen bitmap holds: tiles beyond it show
-  // the background.
-  QSize limit() const { return limit_; }
+  // the background. At least the screen the window is on now, which a show
+  // may change between showings.
+  QSize limit() const;
   // The area a picture is fitted to when fitting is on, in the backing
   // image's pixels; invalid when fitting is off.
   QSize fitarea(int topoffset) const;
@@ -46,7 +47,6 @@ private:
   QRect logical(const QRect &device) const; // device pixels to the window's
 
   QWidget *window_;
-  QSize limit_;
   QImage picture_; // the picture being revealed, opaque (over the background)
   QImage backing_; // the window's contents, in device pixels
   QRect painted_;  // where backing_ may differ from the background

@@ -15,6 +15,7 @@
 #include "core/strtoint.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
+#include "forms/showscreen.h"
 #include "forms/showwindow.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
@@ -128,8 +129,10 @@ void TForm4::captioncolours() {
 
 void TForm4::open() {
   // Already open (perhaps minimised): brought up as it is, not asked again.
-  if (!isVisible())
+  if (!isVisible()) {
+    placeonshowscreen(this);
     guard([this] { FormShow(); });
+  }
   showwindow(this);
 }
 
