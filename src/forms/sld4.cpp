@@ -182,7 +182,7 @@ void TForm4::showframe(int n) {
   screen_.fill();
   if (!frame(n).image.empty()) {
     screen_.prepare(
-        loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)));
+        loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)), 0);
     if (!Timer2->isActive()) // a running clock keeps its beat
       Timer2->start();
   } else {
