@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -40,6 +41,8 @@ protected:
   void SetUp() override {
     EditorTest::SetUp();
     ratio = qApp->devicePixelRatio();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size() * ratio, QSize(2560, 1600))
+        << "run with bigscreen.json";
     halves(dir.file("small.bmp"), 300, 200);
     halves(dir.file("vga.bmp"), 640, 480);
     fitting = fitpictures;
