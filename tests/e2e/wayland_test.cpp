@@ -20,6 +20,7 @@
 #include "forms/sld3.h"
 #include "forms/sld5.h"
 #include "forms/startfile.h"
+#include "platform/picturebox.h"
 
 namespace {
 void copyshare(const QString &name, const TempDir &to) {
@@ -61,6 +62,11 @@ TEST(Wayland, EditorListAndAShowToItsEnd) {
 
   QTest::mouseClick(Form1->Button14, Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(Form2)) << "the slide list";
+  // Its first thumbnail is hyoshi.jpg's navy corner.
+  const QImage thumbnail = Form2->Images[0]->picture();
+  ASSERT_FALSE(thumbnail.isNull());
+  EXPECT_LT(thumbnail.pixelColor(2, 2).red(), 80);
+  EXPECT_GT(thumbnail.pixelColor(2, 2).blue(), 60);
 
   QTest::mouseClick(Form1->Button1, Qt::LeftButton);
   TForm5 *range = nullptr;
