@@ -1,7 +1,9 @@
-// Filling a page of the slide list with six 6000×4000 photos: cold (nothing
-// cached) and warm (a page shown before), against vipsthumbnail making the
-// same six thumbnails in the same run; and paging through 999 such frames,
-// with the memory it took.
+// Filling a page of the slide list with six 6000×4000 photos laid out as a
+// camera writes them (4:2:2, an EXIF thumbnail): cold (nothing cached) and
+// warm (a page shown before), against vipsthumbnail making the same six
+// thumbnails in the same run; the same with files that also carry a larger
+// preview (MPF), as many cameras write; and paging through 999 frames, with
+// the memory it took.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <sys/resource.h>
 
+#include "../tests/fixtures/camerafile.h"
 #include "core/sld0.h"
 #include "forms/sld2.h"
 #include "photo.h"
@@ -29,11 +32,25 @@ QString photo(int i) {
   return folder().filePath(QStringLiteral("photo%1.jpg").arg(i));
 }
 
-// The six photos, the program's own pictures and frames 1 to 6.
+QString withpreview(int i) {
+  return folder().filePath(QStringLiteral("preview%1.jpg").arg(i));
+}
+
+// Six photos (each a little different), with and without a 1620×1080
+// preview; the program's own pictures; frames 1 to 6.
 void prepare() {
   const QString home = folder().path() + '/';
-  for (int i = 0; i < 6; ++i)
-    writephoto(photo(i), 6000, 4000, 90);
+  const QImage image = photoimage(6000, 4000);
+  for (int i = 0; i < 6; ++i) {
+    camerafile::Parts parts;
+    parts.photo = camerafile::encode(image.mirrored(i & 1, i & 2), 92, 2, 1);
+    parts.exifthumbnail = camerafile::encode(
+        image.scaled(160, 107, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 80);
+    camerafile::write(photo(i).toStdString(), camerafile::assemble(parts));
+    parts.preview = camerafile::encode(
+        image.scaled(1620, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 85);
+    camerafile::write(withpreview(i).toStdString(), camerafile::assemble(parts));
+  }
   QImage small(32, 32, QImage::Format_RGB32);
   small.fill(Qt::gray);
   small.save(home + "blank.bmp", "BMP");
@@ -59,6 +76,20 @@ void ColdPage(benchmark::State &state) {
 }
 BENCHMARK(ColdPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void ColdPagePreviews(benchmark::State &state) {
+  for (int n = 1; n <= 6; ++n)
+    gfile[static_cast<std::size_t>(n)].image = withpreview(n - 1).toStdString();
+  for (auto _ : state) {
+    state.PauseTiming();
+    list().thumbnails().clear();
+    state.ResumeTiming();
+    list().loadpage(1);
+  }
+  for (int n = 1; n <= 6; ++n)
+    gfile[static_cast<std::size_t>(n)].image = photo(n - 1).toStdString();
+}
+BENCHMARK(ColdPagePreviews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void WarmPage(benchmark::State &state) {
   list().loadpage(1);
   for (auto _ : state)
@@ -67,11 +98,11 @@ void WarmPage(benchmark::State &state) {
 BENCHMARK(WarmPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same six files in one vipsthumbnail run, to the same box.
-void Vipsthumbnail(benchmark::State &state) {
+void vipsthumbnail(benchmark::State &state, QString (*file)(int)) {
   QStringList args{QStringLiteral("--size"), QStringLiteral("201x151"), QStringLiteral("-o"),
                    folder().filePath(QStringLiteral("vips_%s.jpg"))};
   for (int i = 0; i < 6; ++i)
-    args << photo(i);
+    args << file(i);
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
@@ -84,7 +115,15 @@ void Vipsthumbnail(benchmark::State &state) {
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
   }
 }
+void Vipsthumbnail(benchmark::State &state) {
+  vipsthumbnail(state, photo);
+}
 BENCHMARK(Vipsthumbnail)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void VipsthumbnailPreviews(benchmark::State &state) {
+  vipsthumbnail(state, withpreview);
+}
+BENCHMARK(VipsthumbnailPreviews)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 999 frames, each its own path (links to the six photos), paged through
 // with the scroll bar's page step as the user would; the cache must stay

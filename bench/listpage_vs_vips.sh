@@ -9,8 +9,13 @@ runbench "$build/bench/listpage_bench" 'ColdPage|WarmPage|Vipsthumbnail' 5
 python3 - "$out" <<PY
 $medians
 cold, warm, vips = ms("ColdPage"), ms("WarmPage"), ms("Vipsthumbnail")
+coldp, vipsp = ms("ColdPagePreviews"), ms("VipsthumbnailPreviews")
 print(f"cold page      {cold:8.1f} ms")
 print(f"warm page      {warm:8.2f} ms")
 print(f"vipsthumbnail  {vips:8.1f} ms (six files, one run)")
-print(f"cold / vips    {cold / vips:8.2f}   (target: at most 0.5)")
+print(f"cold / vips    {cold / vips:8.2f}   (target: at most 0.35)")
+print(f"with a camera preview in each file:")
+print(f"cold page      {coldp:8.1f} ms")
+print(f"vipsthumbnail  {vipsp:8.1f} ms")
+print(f"cold / vips    {coldp / vipsp:8.2f}   (target: at most 0.1)")
 PY

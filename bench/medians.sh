@@ -12,6 +12,9 @@ medians='
 import json, sys
 runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 def ms(name):
+    exact = runs.get(name + "_median")
+    if exact:
+        return exact["real_time"] if exact["time_unit"] == "ms" else exact["real_time"] / 1e6
     for key, b in runs.items():
         if key.startswith(name) and key.endswith("_median"):
             return b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6

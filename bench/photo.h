@@ -6,7 +6,7 @@
 #include <QString>
 #include <cmath>
 
-inline void writephoto(const QString &path, int width, int height, int quality = 90) {
+inline QImage photoimage(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
     auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -18,5 +18,9 @@ inline void writephoto(const QString &path, int width, int height, int quality =
       line[x] = qRgb(qBound(0, r, 255), qBound(0, g, 255), qBound(0, b, 255));
     }
   }
-  image.save(path, "JPEG", quality);
+  return image;
+}
+
+inline void writephoto(const QString &path, int width, int height, int quality = 90) {
+  photoimage(width, height).save(path, "JPEG", quality);
 }

@@ -26,4 +26,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 DISPLAY=:$(head -1 "$work/display") QT_QPA_PLATFORM=xcb \
-  "$build/bench/showsoak" "${2:-180}" "${3:-300}" "$work/movie.avi"
+  QUILLANE_MODULE_DIR=$(realpath "$build") "$build/bench/showsoak" "${2:-180}" "${3:-300}" "$work/movie.avi"

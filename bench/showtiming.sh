@@ -8,4 +8,4 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$work/display" 2> /de
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=:$(head -1 "$work/display") QT_QPA_PLATFORM=xcb "$build/bench/showtiming" "${2:-60}" ${3:-}
+DISPLAY=:$(head -1 "$work/display") QT_QPA_PLATFORM=xcb QUILLANE_MODULE_DIR=$(realpath "$build") "$build/bench/showtiming" "${2:-60}" ${3:-}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the built program on a private X
-# server: the editor with the demo show, the slide list, the save window and
-# the automatic show in the middle of revealing a picture. Writes docs/*.png,
+# server: the editor with the demo show, the slide list, the save window, the
+# show range dialog with its video export button and the automatic show in
+# the middle of revealing a picture. Writes docs/*.png,
 # scaled down. Needs Xvfb, xdotool and ImageMagick (scripts/install-deps.sh).
 # Usage: bash scripts/screenshots.sh [build folder, default build]
 set -euo pipefail
@@ -9,6 +10,14 @@ cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build}/quillane")
 share=$(realpath share)
 docs=$(realpath docs)
+# The working folder has a path as a user's would read: the editor shows it.
+E2E_WORK="$HOME/スライドショー見本"
+if [ -e "$E2E_WORK" ]; then
+  echo "$E2E_WORK exists already: move it away first" >&2
+  exit 1
+fi
+mkdir -p "$E2E_WORK"
+export E2E_WORK
 source tests/e2e/lib.sh
 
 # shot TITLE FILE WIDTH: the window titled TITLE, scaled to WIDTH pixels.
@@ -46,6 +55,9 @@ raiseeditor
 click 62 537 # スライドショー
 waitfor visible "スライドショー上映範囲指定" || fail "the range dialog did not open"
 sleep 0.5
+xdotool mousemove 5 590 # no button lit by the pointer
+sleep 0.3
+shot "スライドショー上映範囲指定" range.png 400 # with 動画に書き出し
 click 325 205 # 全コマ上映へ
 waitfor visible slideshow || fail "the show did not open"
 sleep 0.5

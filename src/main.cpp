@@ -5,6 +5,7 @@
 #include "forms/sld1.h"
 #include "forms/startfile.h"
 #include "platform/appsetup.h"
+#include "platform/firstpaint.h"
 
 int main(int argc, char *argv[]) {
   if (isexportcommand(argc, argv))
@@ -18,6 +19,11 @@ int main(int argc, char *argv[]) {
   createforms();
   startdesktop(*Form1, QApplication::arguments());
   Form1->show();
+  // What the first look at the editor does not need waits until it is drawn.
+  whenfirstpainted(Form1, [] {
+    setprogramicon();
+    createremainingforms();
+  });
   const int code = QApplication::exec();
   destroyforms();
   return code;

@@ -137,6 +137,9 @@ int runexportcommand(int argc, char *argv[]) {
         return true;
       });
   err() << "\n";
+  if (result.ok && result.onepass)
+    err() << QStringLiteral("注意: このショーは繰り返しますが、動画には 1 回分を書き出しました")
+          << "\n";
   for (const QString &warning : result.warnings)
     err() << QStringLiteral("注意: ") << warning << "\n";
   if (!result.ok) {
@@ -146,7 +149,7 @@ int runexportcommand(int argc, char *argv[]) {
   err() << QStringLiteral("書き出しました: %1 (%2 秒で %3 秒の動画)")
                .arg(fromnative(settings.output))
                .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
-               .arg(result.frames / videofps)
+               .arg(double(result.frames) / videofps, 0, 'f', 1)
         << Qt::endl;
   return 0;
 }

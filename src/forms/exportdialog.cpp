@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "core/sld0.h"
@@ -17,6 +18,24 @@
 #include "platform/videoexport.h"
 
 namespace {
+// Asks for the video's size, offering the last one chosen in this run
+// (1920×1080 at first).
+std::optional<QSize> choosesize() {
+  static int last = 1;
+  QStringList names;
+  for (const QSize &size : videosizes())
+    names << QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+  const auto chosen = dialogs().chooseitem(QStringLiteral("動画に書き出し"),
+                                           QStringLiteral("動画の大きさ:"), names, last);
+  if (!chosen || *chosen < 0 || *chosen >= int(videosizes().size()))
+    return std::nullopt;
+  last = *chosen;
+  return videosizes()[std::size_t(*chosen)];
+}
+
+// An endless show is written once.
+const QString onepassnote = QStringLiteral("繰り返すショーは 1 回分を書き出します");
+
 QString minutes(qint64 ms) {
   const qint64 s = ms / 1000;
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
@@ -41,9 +60,13 @@ void exportshowvideo(QWidget *parent, int from, int to) {
   const auto chosen = dialogs().choosefiles(file);
   if (!chosen || chosen->isEmpty())
     return;
+  const auto size = choosesize();
+  if (!size)
+    return;
 
   VideoExportSettings settings;
   settings.output = tonative(QFileInfo(chosen->first()).absoluteFilePath());
+  settings.size = *size;
   settings.from = from;
   settings.to = to;
   settings.background = bgcolour();
@@ -53,6 +76,7 @@ void exportshowvideo(QWidget *parent, int from, int to) {
   // meanwhile.
   auto shared = std::make_shared<Shared>();
   auto table = std::make_shared<SlideTable>(gfile);
+  const bool endless = gfile[0].comment != "0";
   std::thread worker([shared, table, settings] {
     shared->result = exportvideo(*table, settings, [&](std::int64_t frame, std::int64_t frames) {
       shared->frame = frame;
@@ -90,10 +114,13 @@ void exportshowvideo(QWidget *parent, int from, int to) {
     const qint64 ms = elapsed.elapsed();
     const qint64 left = frame > 0 ? ms * (frames - frame) / frame : 0;
     progress.setValue(int(frame * 1000 / frames));
-    progress.setLabelText(QStringLiteral("コマ %1 / %2\n経過 %3　残り約 %4")
-                              .arg(frame)
-                              .arg(frames)
-                              .arg(minutes(ms), minutes(left)));
+    QString label = QStringLiteral("コマ %1 / %2\n経過 %3　残り約 %4")
+                        .arg(frame)
+                        .arg(frames)
+                        .arg(minutes(ms), minutes(left));
+    if (endless)
+      label += QLatin1Char('\n') + onepassnote;
+    progress.setLabelText(label);
   });
   poll.start(100);
   loop.exec();
@@ -105,6 +132,8 @@ void exportshowvideo(QWidget *parent, int from, int to) {
     return;
   QString text = result.ok ? QStringLiteral("%1 に書き出しました").arg(chosen->first())
                            : QStringLiteral("書き出せませんでした: %1").arg(result.error);
+  if (result.ok && result.onepass)
+    text += QStringLiteral("\n（このショーは繰り返しますが、動画には 1 回分を書き出しました）");
   if (!result.warnings.isEmpty())
     text += QStringLiteral("\n\n") + result.warnings.join(QLatin1Char('\n'));
   if (result.ok)

@@ -9,32 +9,59 @@
 #include "forms/sld7.h"
 #include "forms/sld8.h"
 
+#include <QTimer>
+
 TForm1 *Form1 = nullptr;
 TDataModule1 *DataModule1 = nullptr;
-TForm3 *Form3 = nullptr;
-TForm2 *Form2 = nullptr;
-TForm4 *Form4 = nullptr;
-TForm6 *Form6 = nullptr;
-TForm7 *Form7 = nullptr;
-TForm8 *Form8 = nullptr;
+LazyForm<TForm3> Form3([]() -> TForm3 * { return new TForm3; });
+LazyForm<TForm2> Form2([]() -> TForm2 * { return new TForm2; });
+LazyForm<TForm4> Form4([]() -> TForm4 * { return new TForm4; });
+LazyForm<TForm6> Form6([]() -> TForm6 * { return new TForm6; });
+LazyForm<TForm7> Form7([]() -> TForm7 * { return new TForm7; });
+LazyForm<TForm8> Form8([]() -> TForm8 * { return new TForm8; });
 
 void createforms() {
   Form1 = new TForm1;
   DataModule1 = new TDataModule1;
-  Form3 = new TForm3;
-  Form2 = new TForm2;
-  Form4 = new TForm4;
-  Form6 = new TForm6;
-  Form7 = new TForm7;
-  Form8 = new TForm8;
 }
 
 namespace {
+// The windows in the order they were made when all were made at start.
+void makenext() {
+  if (!Form1)
+    return;
+  if (!Form3.created())
+    Form3.get();
+  else if (!Form2.created())
+    Form2.get();
+  else if (!Form4.created())
+    Form4.get();
+  else if (!Form6.created())
+    Form6.get();
+  else if (!Form7.created())
+    Form7.get();
+  else if (!Form8.created())
+    Form8.get();
+  else
+    return;
+  QTimer::singleShot(0, Form1, makenext);
+}
+
 template <typename T> void release(T *&form) {
   delete form;
   form = nullptr;
 }
+
+template <typename T> void release(LazyForm<T> &form) {
+  if (form.created())
+    delete form.get();
+  form = nullptr;
+}
 } // namespace
+
+void createremainingforms() {
+  QTimer::singleShot(0, Form1, makenext);
+}
 
 void destroyforms() {
   release(Form8);

@@ -1,4 +1,4 @@
-// The program's windows, created once each at start-up and living until it ends.
+// The program's windows, each made once and living until the program ends.
 //
 // The designer's names, kept because they are the system's documented ones:
 //   Form1 / sld1  TForm1  the editor, "Quillane  スライドショーファイル作成　Ver 1.88 M"
@@ -24,17 +24,52 @@ class TForm6;
 class TForm7;
 class TForm8;
 
+// A window made the first time it is asked for, so that start-up makes only
+// the editor. Each window's own start (its FormShow) sets what a show or a
+// visit needs, so when it is made changes nothing the user sees.
+template <typename T> class LazyForm {
+public:
+  using Make = T *(*)();
+  constexpr explicit LazyForm(Make make) : make_(make) {}
+  LazyForm(const LazyForm &) = delete;
+  LazyForm &operator=(const LazyForm &) = delete;
+
+  T *get() {
+    if (!form_)
+      form_ = make_();
+    return form_;
+  }
+  T *operator->() { return get(); }
+  T &operator*() { return *get(); }
+  operator T *() { return get(); }
+  // Whether the window exists yet; asking does not make it.
+  bool created() const { return form_ != nullptr; }
+  // Tests put in a window of their own, or take it away (without deleting it).
+  LazyForm &operator=(T *form) {
+    form_ = form;
+    return *this;
+  }
+
+private:
+  Make make_;
+  T *form_ = nullptr;
+};
+
 extern TForm1 *Form1;
 extern TDataModule1 *DataModule1;
-extern TForm3 *Form3;
-extern TForm2 *Form2;
-extern TForm4 *Form4;
-extern TForm6 *Form6;
-extern TForm7 *Form7;
-extern TForm8 *Form8;
+extern LazyForm<TForm3> Form3;
+extern LazyForm<TForm2> Form2;
+extern LazyForm<TForm4> Form4;
+extern LazyForm<TForm6> Form6;
+extern LazyForm<TForm7> Form7;
+extern LazyForm<TForm8> Form8;
 
-// Creates the windows in the order the later ones rely on: the editor first,
-// since it reads the settings and resets the table they read while created.
+// Creates the editor and the data module: the editor reads the settings and
+// resets the table the others read when they are made.
 void createforms();
+// Makes the windows not yet asked for, one per turn of the event loop: called
+// once the editor is drawn, so that start-up waits for none of them and the
+// first visit to each is as quick as later ones.
+void createremainingforms();
 // Deletes them again, last first.
 void destroyforms();

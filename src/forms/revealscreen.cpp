@@ -53,7 +53,7 @@ void RevealScreen::fill() {
   painted_ = QRect();
 }
 
-void RevealScreen::prepare(const PictureRegion &picture, int topoffset) {
+void RevealScreen::prepare(const PictureRegion &picture, int topoffset, int pattern) {
   // Tiles are copied straight from the picture; one that can be seen through
   // is laid on the background first, as the screen would show it.
   picture_ = picture.image;
@@ -74,8 +74,8 @@ void RevealScreen::prepare(const PictureRegion &picture, int topoffset) {
   }
   picture_.setDevicePixelRatio(shown.width() > 0 ? qreal(picture.natural.width()) / shown.width()
                                                  : 1.0);
-  std::uniform_int_distribution<int> pattern(1, 3);
-  reveal_.start(shown.width(), shown.height(), pattern(random_));
+  std::uniform_int_distribution<int> dice(1, 3);
+  reveal_.start(shown.width(), shown.height(), pattern ? pattern : dice(random_));
 }
 
 void RevealScreen::tick(int topoffset) {

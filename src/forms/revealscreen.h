@@ -36,8 +36,9 @@ public:
   // Fills the whole window with the background colour.
   void fill();
   // Takes the picture (loaded for limit() and fitarea(topoffset)) as the
-  // off-screen bitmap and starts revealing it by a pattern chosen at random.
-  void prepare(const PictureRegion &picture, int topoffset);
+  // off-screen bitmap and starts revealing it by the pattern given (1..3),
+  // or by one chosen at random for 0.
+  void prepare(const PictureRegion &picture, int topoffset, int pattern = 0);
   // One tick of the reveal clock; the picture's corner is pushed down by
   // topoffset.
   void tick(int topoffset);

@@ -188,7 +188,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button16Click() {
-  if (hasshowpicture(gfile) && Form4)
+  if (hasshowpicture(gfile))
     Form4->open();
 }
 

@@ -63,7 +63,7 @@ void TForm1::Button4Click() {
   if (!dialogs().confirm(QStringLiteral("終了します。(ファイルのセーブはしてありますか？)")))
     return;
   writesettings(homedir + "karvent.ini", Settings{slidefile, bgcolor, fitpictures});
-  if (Form4)
+  if (Form4.created())
     Form4->releaseoffscreen();
   close();
 }

@@ -112,6 +112,17 @@ public:
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
   }
 
+  std::optional<int> chooseitem(const QString &caption, const QString &prompt,
+                                const QStringList &items, int current) override {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(owner(), caption, prompt, items, current, false, &ok);
+    if (!ok)
+      return std::nullopt;
+    const int index = int(items.indexOf(chosen));
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+  }
+
   bool chooseprinter(QPrinter &printer) override {
     QPrintDialog dialog(&printer, owner());
     return dialog.exec() == QDialog::Accepted;

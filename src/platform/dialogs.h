@@ -41,6 +41,10 @@ public:
   // The chosen paths (one for open and save), or nothing when cancelled.
   virtual std::optional<QStringList> choosefiles(const FileDialog &dialog) = 0;
   virtual std::optional<QColor> choosecolor(const QColor &initial) = 0;
+  // One of items, shown as a list to pick from, current chosen at first: the
+  // index picked, or nothing when cancelled.
+  virtual std::optional<int> chooseitem(const QString &caption, const QString &prompt,
+                                        const QStringList &items, int current) = 0;
   // The print dialog on printer, with its settings: true when the user prints.
   virtual bool chooseprinter(QPrinter &printer) = 0;
 };

@@ -6,17 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <libheif/heif.h>
-
+#include "platform/heiflibrary.h"
 #include "platform/picturefile.h"
 #include "platform/picturememory.h"
 
 namespace {
+// Only called once decodeheif has found the library.
+const HeifLibrary &heif() {
+  return *heiflibrary();
+}
+
 struct Closer {
-  void operator()(heif_context *c) const { heif_context_free(c); }
-  void operator()(const heif_image_handle *h) const { heif_image_handle_release(h); }
-  void operator()(heif_image *i) const { heif_image_release(i); }
-  void operator()(heif_decoding_options *o) const { heif_decoding_options_free(o); }
+  void operator()(heif_context *c) const { heif().heif_context_free(c); }
+  void operator()(const heif_image_handle *h) const { heif().heif_image_handle_release(h); }
+  void operator()(heif_image *i) const { heif().heif_image_release(i); }
+  void operator()(heif_decoding_options *o) const { heif().heif_decoding_options_free(o); }
 };
 template <typename T> using Owned = std::unique_ptr<T, Closer>;
 
@@ -93,64 +97,67 @@ void check(const heif_error &error, const std::string &nativepath) {
 } // namespace
 
 QImage decodeheif(const std::string &nativepath) {
+  if (!heiflibrary())
+    throw cannotopen(nativepath, ArgText::utf8);
   const Descriptor fd(openpicture(nativepath));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0)
     throw cannotopen(nativepath, ArgText::utf8);
   Source source{fd.get(), st.st_size};
 
-  const Owned<heif_context> context(heif_context_alloc());
+  const Owned<heif_context> context(heif().heif_context_alloc());
   if (!context)
     throw picturetoolarge(nativepath);
   // libheif refuses past this while reading the boxes (a side over it) and
   // before composing a grid or overlay, whose sizes come from item data
   // that cannot be asked for first.
-  heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(maxpictureside + 1));
-  check(heif_context_read_from_reader(context.get(), &reader, &source, nullptr), nativepath);
+  heif().heif_context_set_maximum_image_size_limit(context.get(),
+                                                   static_cast<int>(maxpictureside + 1));
+  check(heif().heif_context_read_from_reader(context.get(), &reader, &source, nullptr), nativepath);
 
   heif_image_handle *rawhandle = nullptr;
-  check(heif_context_get_primary_image_handle(context.get(), &rawhandle), nativepath);
+  check(heif().heif_context_get_primary_image_handle(context.get(), &rawhandle), nativepath);
   const Owned<const heif_image_handle> handle(rawhandle);
   // The size shown, and the coded size before cropping and turning: the
   // decoder allocates the latter. (What the coded stream or a grid's canvas
   // says of itself libheif 1.15 cannot tell before decoding.)
-  const int width = heif_image_handle_get_width(handle.get());
-  const int height = heif_image_handle_get_height(handle.get());
+  const int width = heif().heif_image_handle_get_width(handle.get());
+  const int height = heif().heif_image_handle_get_height(handle.get());
   if (width <= 0 || height <= 0)
     throw damagedpicture(nativepath);
   checkpicturesize(width, height, nativepath);
-  checkpicturesize(heif_image_handle_get_ispe_width(handle.get()),
-                   heif_image_handle_get_ispe_height(handle.get()), nativepath);
+  checkpicturesize(heif().heif_image_handle_get_ispe_width(handle.get()),
+                   heif().heif_image_handle_get_ispe_height(handle.get()), nativepath);
 
   // An image whose coded stream gives no bit depth has no decoder
   // configuration: libheif 1.15 aborts on an assertion when asked to decode
   // it, so it is refused here, as libheif's own tools do.
-  if (heif_image_handle_get_luma_bits_per_pixel(handle.get()) < 0)
+  if (heif().heif_image_handle_get_luma_bits_per_pixel(handle.get()) < 0)
     throw damagedpicture(nativepath);
 
-  const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-  const Owned<heif_decoding_options> options(heif_decoding_options_alloc());
+  const bool alpha = heif().heif_image_handle_has_alpha_channel(handle.get()) != 0;
+  const Owned<heif_decoding_options> options(heif().heif_decoding_options_alloc());
   if (!options)
     throw picturetoolarge(nativepath);
   options->convert_hdr_to_8bit = 1;
   heif_image *rawimage = nullptr;
-  check(heif_decode_image(handle.get(), &rawimage, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                          options.get()),
+  check(heif().heif_decode_image(handle.get(), &rawimage, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                 options.get()),
         nativepath);
   const Owned<heif_image> image(rawimage);
 
   int stride = 0;
   const std::uint8_t *plane =
-      heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-  const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
-  const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+      heif().heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+  const int w = heif().heif_image_get_width(image.get(), heif_channel_interleaved);
+  const int h = heif().heif_image_get_height(image.get(), heif_channel_interleaved);
   if (!plane || w <= 0 || h <= 0 ||
-      heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+      heif().heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
     throw damagedpicture(nativepath);
   checkpicturesize(w, h, nativepath);
 
-  const bool premultiplied = alpha && heif_image_is_premultiplied_alpha(image.get()) != 0;
+  const bool premultiplied = alpha && heif().heif_image_is_premultiplied_alpha(image.get()) != 0;
   QImage picture = newpicture(w, h,
                               !alpha          ? QImage::Format_RGB32
                               : premultiplied ? QImage::Format_ARGB32_Premultiplied

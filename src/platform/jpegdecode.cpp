@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "core/fit.h"
+#include "platform/jpegpreview.h"
 #include "platform/orientation.h"
 #include "platform/picturefile.h"
 #include "platform/picturememory.h"
@@ -47,6 +48,7 @@ struct Decoder {
   ErrorManager error{};
   jpeg_progress_mgr progress{};
   std::FILE *file = nullptr;
+  std::vector<unsigned char> memory; // decoded from here when there is no file
   QImage image;
   std::vector<JSAMPROW> rows;
 
@@ -69,9 +71,10 @@ enum class Outcome { decoded, damaged, toolarge };
 
 // What of the picture to decode, in the upright picture's terms.
 struct Request {
-  int scaledenom = 1; // the whole picture at 1/scaledenom of its size
-  QSize region;       // or only its top-left part of at most this size
-  QSize fit;          // or the whole picture shrunk to fit this area
+  int scaledenom = 1;  // the whole picture at 1/scaledenom of its size
+  QSize region;        // or only its top-left part of at most this size
+  QSize fit;           // or the whole picture shrunk to fit this area
+  int orientation = 0; // the turn to apply; 0: as the file's EXIF block says
 };
 
 // What decode() leaves for the caller: the part of the stored picture to
@@ -109,7 +112,7 @@ unsigned eighthsfor(JDIMENSION width, JDIMENSION height, QSize wanted) {
 void cmyktorgb(uchar *row, JDIMENSION width, bool inverted) {
   auto *out = reinterpret_cast<QRgb *>(row);
   for (JDIMENSION x = 0; x < width; ++x) {
-    const uchar *p = row + 4 * x;
+    const uchar *p = row + std::size_t{4} * x;
     int c = p[0], m = p[1], y = p[2], k = p[3];
     if (!inverted) {
       c = 255 - c;
@@ -132,14 +135,17 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
 
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &d.progress;
-  jpeg_stdio_src(&cinfo, d.file);
+  if (d.file)
+    jpeg_stdio_src(&cinfo, d.file);
+  else
+    jpeg_mem_src(&cinfo, d.memory.data(), static_cast<unsigned long>(d.memory.size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   // The declared size, even for a scaled decode: a picture too large to show
   // gets no thumbnail either.
   checkpicturesize(cinfo.image_width, cinfo.image_height, nativepath);
   const QSize stored(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
-  out.orientation = orientationof(cinfo);
+  out.orientation = request.orientation != 0 ? request.orientation : orientationof(cinfo);
   natural = uprightsize(stored, out.orientation);
 
   // The stored rows and columns wanted, at full scale.
@@ -222,6 +228,17 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
 } // namespace
 
 namespace {
+// The decoded picture cut, turned and scaled as decode() left it to be.
+QImage finish(Decoder &d, const Decoded &decoded) {
+  QImage image = std::move(d.image);
+  if (decoded.keep != image.rect())
+    image = image.copy(decoded.keep);
+  image = upright(image, decoded.orientation);
+  if (decoded.scaleto.isValid() && decoded.scaleto != image.size())
+    image = image.scaled(decoded.scaleto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
+
 QImage decodefile(const std::string &nativepath, const Request &request, QSize &natural) {
   Decoder d;
   const int fd = openpicture(nativepath);
@@ -230,6 +247,9 @@ QImage decodefile(const std::string &nativepath, const Request &request, QSize &
     ::close(fd);
     throw cannotopen(nativepath, ArgText::utf8);
   }
+  // libjpeg asks for 4 KiB at a time: a photo of 10 MB would take 2500
+  // reads from the system where 80 will do.
+  std::setvbuf(d.file, nullptr, _IOFBF, std::size_t{128} * 1024);
   Decoded decoded;
   switch (decode(d, request, nativepath, natural, decoded)) {
   case Outcome::decoded:
@@ -239,13 +259,7 @@ QImage decodefile(const std::string &nativepath, const Request &request, QSize &
   case Outcome::toolarge:
     throw picturetoolarge(nativepath);
   }
-  QImage image = std::move(d.image);
-  if (decoded.keep != image.rect())
-    image = image.copy(decoded.keep);
-  image = upright(image, decoded.orientation);
-  if (decoded.scaleto.isValid() && decoded.scaleto != image.size())
-    image = image.scaled(decoded.scaleto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return image;
+  return finish(d, decoded);
 }
 } // namespace
 
@@ -260,4 +274,40 @@ QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natur
 
 QImage decodejpegfitted(const std::string &nativepath, QSize area, QSize &natural) {
   return decodefile(nativepath, Request{1, {}, area}, natural);
+}
+
+QImage decodejpegpreview(const std::string &nativepath, QSize box) {
+  Decoder d;
+  std::optional<JpegPreview> preview;
+  int orientation = 1;
+  {
+    const int fd = openpicture(nativepath);
+    const auto layout = readjpeglayout(fd);
+    if (layout) {
+      orientation = layout->orientation;
+      preview = pickpreview(*layout, box);
+    }
+    if (preview)
+      d.memory = readpreview(fd, *preview);
+    ::close(fd);
+  }
+  if (!preview)
+    return {};
+  // The largest of libjpeg's eighths that still covers the box.
+  const QSize want = uprightsize(box, orientation);
+  int denom = 1;
+  for (const int e : {8, 4, 2})
+    if ((preview->stored.width() + e - 1) / e >= want.width() &&
+        (preview->stored.height() + e - 1) / e >= want.height()) {
+      denom = e;
+      break;
+    }
+  QSize natural;
+  Decoded decoded;
+  // A damaged preview is no reason to refuse the picture: the caller decodes
+  // the picture itself instead.
+  if (decode(d, Request{denom, {}, {}, orientation}, nativepath, natural, decoded) !=
+      Outcome::decoded)
+    return {};
+  return finish(d, decoded);
 }

@@ -23,3 +23,10 @@ QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natur
 // the fitted size, then smoothly scaled to it. The upright picture's whole
 // size goes to natural.
 QImage decodejpegfitted(const std::string &nativepath, QSize area, QSize &natural);
+
+// The camera's own preview stored in the file (jpegpreview.h) when one covers
+// box upright with the picture's proportions, decoded at the smallest of
+// libjpeg's eighths that still covers box and turned upright as the picture
+// is; a null image when there is none or it will not decode. Raises only when
+// the file cannot be opened.
+QImage decodejpegpreview(const std::string &nativepath, QSize box);

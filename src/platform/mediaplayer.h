@@ -1,6 +1,6 @@
 // The shows' media player: sounds (WAV, MIDI) and movies (AVI and the phone
-// kinds) through Qt Multimedia, a movie in a window of its own above the
-// show once the file turns out to hold a picture.
+// kinds), a movie in a window of its own above the show once the file turns
+// out to hold a picture. The backend (platform/media) is loaded on first use.
 #pragma once
 
 #include <QObject>
@@ -8,9 +8,7 @@
 
 #include "core/player.h"
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoWidget;
+class MediaBackend;
 
 class MediaPlayer : public QObject, public Player {
   Q_OBJECT
@@ -37,15 +35,17 @@ public:
   bool movieshown() const;
 
 private:
-  QMediaPlayer *backend();
-  void movieoutput();
-  void showmovie();
+  MediaBackend *backend();
 
-  QMediaPlayer *player_ = nullptr; // made on first use
-  QAudioOutput *audio_ = nullptr;
-  std::unique_ptr<QVideoWidget> movie_;
+  std::unique_ptr<MediaBackend> backend_; // made on first use; none if the module is missing
+  bool tried_ = false;
   std::string filename_;
   bool opened_ = false;
+  bool movie_ = false;
   bool done_ = true;
   bool failed_ = false;
 };
+
+// Where the media module is looked for: beside the program, then in the
+// folder QUILLANE_MODULE_DIR names (the build's, for the tests).
+QString mediamodulepath();

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/jpegdecode.h"
 #include "platform/pictureload.h"
 
 namespace {
@@ -110,8 +111,13 @@ ThumbnailCache::Decoded ThumbnailCache::decode(const std::string &nativepath) co
   try {
     QImage image;
     if (isjpeg(nativepath)) {
-      const auto sides = jpegsides(nativepath);
-      image = loadpicture(nativepath, sides ? scalefor(*sides, box_) : 1);
+      // A camera's own preview, when it has one large enough, is the same
+      // picture at a fraction of the reading and decoding.
+      image = decodejpegpreview(nativepath, box_);
+      if (image.isNull()) {
+        const auto sides = jpegsides(nativepath);
+        image = loadpicture(nativepath, sides ? scalefor(*sides, box_) : 1);
+      }
     } else {
       image = loadpicture(nativepath);
     }

@@ -19,6 +19,7 @@
 #include "core/fit.h"
 #include "core/reveal.h"
 #include "core/showtimeline.h"
+#include "platform/moviereader.h"
 #include "platform/pictureload.h"
 #include "platform/sjiscodec.h"
 
@@ -106,6 +107,7 @@ public:
   }
 
   QSize size() const { return canvas_.size(); }
+  double scale() const { return scale_; }
   QSize fitarea() const {
     const FitSize area = showarea(canvas_.width(), canvas_.height(), topoffset_);
     return QSize(area.width, area.height);
@@ -145,6 +147,16 @@ public:
       drawbar(); // the bar stands above the picture, as the panel does
   }
   void resetticks() { ticks_ = 0; }
+
+  // A movie's picture, where a picture of its size would stand.
+  void drawmovie(const QImage &picture) {
+    if (picture.isNull())
+      return;
+    const Offsets at = revealoffsets(canvas_.width(), canvas_.height(), picture.width(),
+                                     picture.height(), topoffset_);
+    QPainter(&canvas_).drawImage(at.a, at.b, picture);
+    drawbar();
+  }
 
   const QImage &image() const { return canvas_; }
 
@@ -193,6 +205,27 @@ private:
   std::int64_t ticks_ = 0;
 };
 
+// A movie that cannot be played shows the movie picture instead.
+QString movieinstead(const TimelineFrame &f) {
+  return QStringLiteral("コマ %1 の動画 %2 は再生できないため静止画 avi.bmp で表しました")
+      .arg(f.n)
+      .arg(fromcp932(f.sound));
+}
+
+// The size a movie is shown at: fitted into the area below the caption bar
+// like a picture, and enlarged at most as far as the show's movie window
+// (640×480 on a screen the size of the video) enlarges it.
+QSize movieshown(QSize natural, QSize area, double scale) {
+  if (natural.isEmpty())
+    return natural;
+  const double fit =
+      std::min(double(area.width()) / natural.width(), double(area.height()) / natural.height());
+  const double window = std::min(640 * scale / natural.width(), 480 * scale / natural.height());
+  const double factor = std::min(fit, std::max(1.0, window));
+  return QSize(std::max(1, int(natural.width() * factor)),
+               std::max(1, int(natural.height() * factor)));
+}
+
 struct LoadedPicture {
   QImage image;
   QSize natural;
@@ -203,14 +236,13 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
                                QSize fitarea) {
   LoadedPicture loaded;
   std::string path;
-  if (!f.image.empty()) {
+  if (f.movie) {
+    return loaded; // decoded while it is encoded
+  } else if (!f.image.empty()) {
     path = nativename(f.image);
   } else if (ismovieframe(f.sound)) {
-    // The movie itself is not drawn: its frame shows the movie picture.
     path = s.homedir + "avi.bmp";
-    loaded.warning = QStringLiteral("コマ %1 の動画 %2 は静止画 avi.bmp で表しました")
-                         .arg(f.n)
-                         .arg(fromcp932(f.sound));
+    loaded.warning = movieinstead(f);
   } else {
     return loaded;
   }
@@ -354,19 +386,32 @@ private:
         return std::nullopt;
       return static_cast<std::int64_t>(found->second->size() / 2);
     };
+    const SoundLength movielength = [this](const std::string &path) -> std::optional<std::int64_t> {
+      auto found = movies_.find(path);
+      if (found == movies_.end())
+        found = movies_.emplace(path, probemovie(nativename(path))).first;
+      if (!found->second)
+        return std::nullopt;
+      return gst_util_uint64_scale(guint64(found->second->nanoseconds), videoaudiorate, GST_SECOND);
+    };
     const std::uint32_t seed = s_.seed ? *s_.seed : std::random_device()();
-    timeline_ = planshow(t_, s_.from, s_.to, length, videoaudiorate, seed);
+    timeline_ = planshow(t_, s_.from, s_.to, length, movielength, videoaudiorate, seed);
+    result_.onepass = timeline_.onepass;
     for (const std::string &path : timeline_.unplayed)
       if (!ismovieframe(path)) // a movie's own warning tells of it
         result_.warnings
             << QStringLiteral("音 %1 は読めないため入れませんでした").arg(fromcp932(path));
+    // A movie's length came from its pictures: its sound is decoded now.
+    for (const SoundClip &c : timeline_.clips)
+      if (!sounds_.contains(c.path))
+        sounds_.emplace(c.path, decodesound(nativename(c.path)));
     // Only the sounds the video plays stay in memory.
     for (auto it = sounds_.begin(); it != sounds_.end();) {
       const bool used = std::any_of(timeline_.clips.begin(), timeline_.clips.end(),
                                     [&](const SoundClip &c) { return c.path == it->first; });
       it = used && it->second ? std::next(it) : sounds_.erase(it);
     }
-    return timeline_.seconds > 0;
+    return timeline_.length > 0;
   }
 
   void setupsources() {
@@ -437,7 +482,10 @@ private:
       if (found == sounds_.end() || !found->second)
         continue;
       const std::vector<std::int16_t> &pcm = *found->second;
-      const std::int64_t begin = std::max(from, c.start), end = std::min(to, c.start + c.length);
+      // A movie's sound may end a little before its pictures.
+      const std::int64_t begin = std::max(from, c.start),
+                         end = std::min(
+                             {to, c.start + c.length, c.start + std::int64_t(pcm.size() / 2)});
       for (std::int64_t s = begin; s < end; ++s) {
         const std::size_t in = std::size_t((s - c.start) * 2), out = std::size_t((s - from) * 2);
         sum[out] += pcm[in];
@@ -455,10 +503,33 @@ private:
     return buffer;
   }
 
+  // The video frame that shows the moment at sample, to the nearest.
+  static std::int64_t videoframe(std::int64_t sample) {
+    return (sample * videofps + videoaudiorate / 2) / videoaudiorate;
+  }
+
+  // A movie frame begins: its movie decoded as it is encoded, or the movie
+  // picture when it cannot be played.
+  bool startmovie(const TimelineFrame &frame, FrameCanvas &canvas, MovieReader &movie) {
+    const auto info = movies_.find(frame.sound);
+    const QSize size = info != movies_.end() && info->second
+                           ? movieshown(info->second->size, canvas.fitarea(), canvas.scale())
+                           : QSize();
+    if (!size.isEmpty() && movie.open(nativename(frame.sound), size))
+      return true;
+    TimelineFrame still = frame;
+    still.movie = false;
+    still.image.clear();
+    const LoadedPicture picture = loadframepicture(still, s_, canvas.fitarea());
+    result_.warnings << picture.warning;
+    canvas.begin(picture.image, picture.natural, Reveal::columns, fromcp932(frame.comment));
+    return false;
+  }
+
   bool encode() {
     FrameCanvas canvas(s_.size, s_.background);
     const QSize fitarea = canvas.fitarea();
-    const std::int64_t total = std::int64_t{timeline_.seconds} * videofps;
+    const std::int64_t total = videoframe(timeline_.length);
     result_.frames = total;
     const auto load = [this, fitarea](std::size_t i) {
       return std::async(std::launch::async, loadframepicture, std::cref(timeline_.frames[i]),
@@ -467,9 +538,11 @@ private:
     std::future<LoadedPicture> next = load(0);
     std::size_t segment = 0;
     std::int64_t segmentstart = 0;
+    std::unique_ptr<MovieReader> movie;
     for (std::int64_t f = 0; f < total; ++f) {
-      if (segment < timeline_.frames.size() &&
-          f == std::int64_t{timeline_.frames[segment].start} * videofps) {
+      // A frame shorter than a video frame (a movie of a moment) is passed.
+      while (segment < timeline_.frames.size() &&
+             f >= videoframe(timeline_.frames[segment].start)) {
         // The next frame's picture decodes while this one is encoded.
         const LoadedPicture picture = next.get();
         if (segment + 1 < timeline_.frames.size())
@@ -477,13 +550,34 @@ private:
         if (!picture.warning.isEmpty())
           result_.warnings << picture.warning;
         const TimelineFrame &frame = timeline_.frames[segment];
-        canvas.begin(picture.image, picture.natural, frame.pattern, fromcp932(frame.comment));
+        // The movie picture of a frame without a picture of its own is
+        // revealed too.
+        canvas.begin(picture.image, picture.natural,
+                     frame.pattern ? frame.pattern : Reveal::columns, fromcp932(frame.comment));
+        movie.reset();
+        if (frame.movie) {
+          movie = std::make_unique<MovieReader>();
+          if (!startmovie(frame, canvas, *movie))
+            movie.reset();
+        }
         canvas.resetticks();
         segmentstart = f;
         ++segment;
       }
-      // The reveal ticks every 10 ms of video time: 10/3 ticks a frame.
-      canvas.advance((f - segmentstart) * 100 / videofps);
+      if (movie) {
+        const std::int64_t at =
+            std::int64_t(gst_util_uint64_scale(guint64(f - segmentstart), GST_SECOND, videofps));
+        canvas.drawmovie(movie->pictureat(at));
+        if (movie->failed()) {
+          movie.reset();
+          result_.warnings << QStringLiteral("コマ %1 の動画 %2 は途中から読めませんでした")
+                                  .arg(timeline_.frames[segment - 1].n)
+                                  .arg(fromcp932(timeline_.frames[segment - 1].sound));
+        }
+      } else {
+        // The reveal ticks every 10 ms of video time: 10/3 ticks a frame.
+        canvas.advance((f - segmentstart) * 100 / videofps);
+      }
       const guint64 framebytes = guint64(canvas.image().sizeInBytes());
       if (!push(video_.get(), framebuffer(canvas.image(), f), framebytes * 2) ||
           !push(audio_.get(), soundbuffer(f), 1 << 20))
@@ -524,6 +618,7 @@ private:
   VideoExportResult result_;
   ShowTimeline timeline_;
   std::map<std::string, std::optional<std::vector<std::int16_t>>> sounds_;
+  std::map<std::string, std::optional<MovieInfo>> movies_;
   std::size_t firstclip_ = 0;
   std::string temporary_;
   GstPtr pipeline_, video_, audio_;

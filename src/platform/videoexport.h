@@ -32,6 +32,7 @@ struct VideoExportResult {
   bool cancelled = false;
   QString error;        // why it failed; the partial file is gone
   QStringList warnings; // what the video leaves out
+  bool onepass = false; // the show repeats for ever: the video holds one pass
   std::int64_t frames = 0;
 };
 

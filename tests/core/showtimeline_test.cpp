@@ -60,19 +60,22 @@ TEST(ShowTimeline, FramesFollowTheShowsClock) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    const ShowTimeline tl = planshow(table(c), c.from, c.to, nolength, rate, 7);
+    const ShowTimeline tl = planshow(table(c), c.from, c.to, nolength, nolength, rate, 7);
     std::vector<int> shown, seconds;
-    int start = 0;
+    std::int64_t start = 0;
     for (const TimelineFrame &f : tl.frames) {
       shown.push_back(f.n);
-      seconds.push_back(f.seconds);
+      EXPECT_EQ(f.length % rate, 0);
+      seconds.push_back(int(f.length / rate));
       EXPECT_EQ(f.start, start);
-      start += f.seconds;
+      start += f.length;
       EXPECT_EQ(f.pattern == 0, f.image.empty());
+      EXPECT_FALSE(f.movie);
     }
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(seconds, c.seconds);
-    EXPECT_EQ(tl.seconds, start);
+    EXPECT_EQ(tl.length, start);
+    EXPECT_EQ(tl.onepass, std::string(c.endless) != "0");
   }
 }
 
@@ -83,7 +86,7 @@ TEST(ShowTimeline, ASeedFixesThePatterns) {
     t[static_cast<std::size_t>(n)].image = "p.png";
   const auto patterns = [&](std::uint32_t seed) {
     std::vector<int> p;
-    for (const TimelineFrame &f : planshow(t, 1, 30, nolength, rate, seed).frames)
+    for (const TimelineFrame &f : planshow(t, 1, 30, nolength, nolength, rate, seed).frames)
       p.push_back(f.pattern);
     return p;
   };
@@ -151,7 +154,76 @@ TEST(ShowTimeline, SoundsFollowTheSoundRules) {
       t[i + 1].sound = c.frames[i].first;
       t[i + 1].interval = c.frames[i].second;
     }
-    const ShowTimeline tl = planshow(t, 1, static_cast<int>(c.frames.size()), length, rate, 1);
+    const ShowTimeline tl =
+        planshow(t, 1, static_cast<int>(c.frames.size()), length, nolength, rate, 1);
+    ASSERT_EQ(tl.clips.size(), c.clips.size());
+    for (std::size_t i = 0; i < c.clips.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(tl.clips[i].path, c.clips[i].path);
+      EXPECT_EQ(tl.clips[i].start, c.clips[i].start);
+      EXPECT_EQ(tl.clips[i].length, c.clips[i].length);
+    }
+    EXPECT_EQ(tl.unplayed, c.unplayed);
+  }
+}
+
+// A movie frame stays for its movie's length, not its interval; its sound
+// replaces the music and ends with its picture, the music coming back at the
+// clock's next second.
+TEST(ShowTimeline, AMovieFramePlaysForItsLength) {
+  const std::map<std::string, std::int64_t> sounds = {{"music.wav", 100}, {"talk.mp4", 23}};
+  const std::map<std::string, std::int64_t> movies = {{"talk.mp4", 23}, {"quiet.avi", 17}};
+  const auto lookup = [](const std::map<std::string, std::int64_t> &lengths) {
+    return SoundLength([&lengths](const std::string &path) -> std::optional<std::int64_t> {
+      const auto found = lengths.find(path);
+      if (found == lengths.end())
+        return std::nullopt;
+      return found->second;
+    });
+  };
+  struct MovieCase {
+    const char *name;
+    const char *movie;
+    std::vector<std::int64_t> lengths; // of the three frames
+    std::vector<SoundClip> clips;
+    std::vector<std::string> unplayed;
+  };
+  const std::vector<MovieCase> cases = {
+      {"a movie with sound",
+       "talk.mp4",
+       {20, 23, 20},
+       {{"music.wav", 0, 20}, {"talk.mp4", 20, 23}, {"music.wav", 53, 10}},
+       {}},
+      {"a silent movie",
+       "quiet.avi",
+       {20, 17, 20},
+       {{"music.wav", 0, 20}, {"quiet.avi", 20, 17}, {"music.wav", 47, 10}},
+       {}},
+      // Not decodable: the frame keeps its interval, and nothing plays.
+      {"a movie that cannot be decoded",
+       "broken.avi",
+       {20, 30, 20},
+       {{"music.wav", 0, 20}},
+       {"broken.avi"}},
+  };
+  for (const MovieCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    SlideTable t;
+    resettable(t, "2");
+    t[0].comment = "0";
+    t[0].sound = "music.wav";
+    t[1].image = "a.png";
+    t[2].sound = c.movie;
+    t[2].interval = "3";
+    t[3].image = "b.png";
+    const ShowTimeline tl = planshow(t, 1, 3, lookup(sounds), lookup(movies), rate, 1);
+    ASSERT_EQ(tl.frames.size(), 3u);
+    std::vector<std::int64_t> lengths;
+    for (const TimelineFrame &f : tl.frames)
+      lengths.push_back(f.length);
+    EXPECT_EQ(lengths, c.lengths);
+    EXPECT_EQ(tl.frames[1].movie, movies.contains(c.movie));
+    EXPECT_EQ(tl.length, c.lengths[0] + c.lengths[1] + c.lengths[2]);
     ASSERT_EQ(tl.clips.size(), c.clips.size());
     for (std::size_t i = 0; i < c.clips.size(); ++i) {
       SCOPED_TRACE(i);

@@ -4,7 +4,9 @@
 # E2E_WM=openbox runs them under openbox with a tint2 panel, as on a desktop;
 # without it the X server has no window manager.
 
-work=$(mktemp -d)
+# E2E_WORK names the working folder instead of a temporary one (it is removed
+# at the end like one).
+work=${E2E_WORK:-$(mktemp -d)}
 shots=${E2E_SCREENSHOTS:-$work}
 xvfb="" app="" wm="" panel=""
 cleanup() {

@@ -20,6 +20,7 @@
 #include "forms/sld3.h"
 #include "forms/sld5.h"
 #include "forms/startfile.h"
+#include "platform/firstpaint.h"
 #include "platform/picturebox.h"
 
 namespace {
@@ -56,6 +57,10 @@ TEST(Wayland, EditorListAndAShowToItsEnd) {
   createforms();
   startdesktop(*Form1, {QStringLiteral("quillane")});
   Form1->show();
+  whenfirstpainted(Form1, [] {
+    setprogramicon();
+    createremainingforms();
+  });
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1)) << "the compositor maps the editor";
   // The settings' slide file loads a second after start.
   EXPECT_TRUE(QTest::qWaitFor([] { return gfile[3].image == "natsu.jpg"; }, 5000));

@@ -1,5 +1,5 @@
-// "動画に書き出し" in the show range dialog: the save dialog, the export of the
-// chosen range at 1920×1080, the progress dialog and its 中止.
+// "動画に書き出し" in the show range dialog: the save dialog, the size
+// choice, the export of the chosen range, the progress dialog and its 中止.
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include "../core/tempdir.h"
 #include "core/sld0.h"
 #include "forms/sld5.h"
+#include "platform/moviereader.h"
 #include "platform/spinedit.h"
 #include "scripteddialogs.h"
 
@@ -51,29 +52,45 @@ TEST_F(ExportDialogTest, TheButtonFitsTheDialog) {
   EXPECT_EQ(form.Button3->text(), QStringLiteral("動画に書き出し"));
 }
 
+// An endless show, written once and said so.
 TEST_F(ExportDialogTest, ExportsTheChosenRange) {
+  gfile[0].comment = "-1";
   TForm5 form;
   const QString out = QString::fromStdString(dir.file("range.mp4"));
   dialogs.files.push_back({out});
+  dialogs.items.push_back(0);
   form.Button3->click();
-  ASSERT_EQ(dialogs.asked.size(), 1);
+  ASSERT_EQ(dialogs.asked.size(), 2);
   EXPECT_TRUE(dialogs.asked[0].contains(QStringLiteral("*.mp4")));
   EXPECT_TRUE(dialogs.asked[0].contains(QStringLiteral("*.webm")));
+  // The three sizes, 1920×1080 offered first.
+  EXPECT_TRUE(dialogs.asked[1].endsWith(QStringLiteral("|1280×720,1920×1080,3840×2160|1")))
+      << dialogs.asked[1].toStdString();
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(dialogs.informs.size(), 1);
-  EXPECT_TRUE(std::filesystem::file_size(out.toStdString()) > 0);
+  EXPECT_TRUE(dialogs.informs[0].contains(QStringLiteral("1 回分")));
+  const auto movie = probemovie(out.toStdString());
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->size, QSize(1280, 720));
+  EXPECT_NEAR(double(movie->nanoseconds) / 1e9, 2.0, 1.0 / 30);
   // The range is the spin edits' and is left for the show as it was.
   EXPECT_EQ(showfrom, 2);
   EXPECT_EQ(showto, 3);
 }
 
-TEST_F(ExportDialogTest, NoFileChosenExportsNothing) {
-  TForm5 form;
-  const std::vector<std::string> before = listing(dir.path());
-  form.Button3->click();
-  EXPECT_EQ(listing(dir.path()), before);
-  EXPECT_TRUE(dialogs.informs.isEmpty());
-  EXPECT_TRUE(dialogs.errors.isEmpty());
+TEST_F(ExportDialogTest, NoFileOrSizeChosenExportsNothing) {
+  const QString out = QString::fromStdString(dir.file("none.mp4"));
+  for (const bool file : {false, true}) {
+    SCOPED_TRACE(file ? "the size dialog cancelled" : "the file dialog cancelled");
+    TForm5 form;
+    const std::vector<std::string> before = listing(dir.path());
+    if (file)
+      dialogs.files.push_back({out});
+    form.Button3->click();
+    EXPECT_EQ(listing(dir.path()), before);
+    EXPECT_TRUE(dialogs.informs.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+  }
 }
 
 TEST_F(ExportDialogTest, CancelLeavesNoFile) {
@@ -82,6 +99,7 @@ TEST_F(ExportDialogTest, CancelLeavesNoFile) {
   TForm5 form;
   const std::vector<std::string> before = listing(dir.path());
   dialogs.files.push_back({QString::fromStdString(dir.file("cancelled.mp4"))});
+  dialogs.items.push_back(1);
   // 中止 pressed while the export runs: the window answers meanwhile.
   QTimer press;
   QObject::connect(&press, &QTimer::timeout, [] {

@@ -17,10 +17,12 @@ public:
   std::deque<bool> confirms;
   std::deque<QStringList> files;
   std::deque<QColor> colours;
+  std::deque<int> items;        // the index each list choice picks
   std::deque<QString> printers; // the PDF file each print goes to
 
   // What was asked.
-  QStringList asked; // "input caption|prompt|default", "confirm text", "files title|filter"
+  QStringList asked; // "input caption|prompt|default", "confirm text", "files title|filter",
+                     // "item caption|prompt|items|current"
   QStringList names; // the file name each file dialog offered
   QStringList informs;
   QStringList errors;
@@ -53,6 +55,15 @@ public:
     if (colours.empty())
       return std::nullopt;
     return take(colours, QColor());
+  }
+
+  std::optional<int> chooseitem(const QString &caption, const QString &prompt,
+                                const QStringList &list, int current) override {
+    asked << "item " + caption + "|" + prompt + "|" + list.join(QLatin1Char(',')) + "|" +
+                 QString::number(current);
+    if (items.empty())
+      return std::nullopt;
+    return take(items, 0);
   }
 
   bool chooseprinter(QPrinter &printer) override {

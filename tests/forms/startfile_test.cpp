@@ -2,11 +2,14 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <filesystem>
 
 #include "editorfixture.h"
 #include "forms/startfile.h"
+#include "platform/firstpaint.h"
 #include "platform/sjiscodec.h"
 
 TEST(StartFile, IsTheFirstArgumentThatIsNotAnOption) {
@@ -46,8 +49,23 @@ TEST_F(EditorTest, AFileOnTheCommandLineIsLoadedASecondAfterStartInsteadOfTheSet
   EXPECT_EQ(f.Edit7->text(), "bgm.mid");
   EXPECT_EQ(f.lastfile, given);
   EXPECT_EQ(shown(), picturecolour);
-  EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
   EXPECT_EQ(QGuiApplication::desktopFileName(), "org.quillane.Quillane");
+  setprogramicon();
+  EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+}
+
+TEST(FirstPaint, WorkWaitsForTheWindowToBeDrawnAndRunsOnce) {
+  QWidget window;
+  window.resize(100, 80);
+  int calls = 0;
+  whenfirstpainted(&window, [&] { ++calls; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(calls, 0) << "not before the window is shown";
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 3000));
+  window.repaint();
+  QTest::qWait(50);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(EditorTest, ARelativeNameOnTheCommandLineIsTakenFromTheCurrentFolder) {

@@ -1,8 +1,9 @@
 // libFuzzer target for the picture loader, one build per kind: the input is
 // the file's content, loaded under the extension FUZZ_EXTENSION as the
 // program loads a picture (full size, DCT-scaled, the show's region and the
-// show's fitted picture; a JPEG's EXIF orientation turns each). A
-// picture either loads within the size limits or raises AppError.
+// show's fitted picture, and a JPEG's camera preview; a JPEG's EXIF
+// orientation turns each). A picture either loads within the size limits or
+// raises AppError.
 #include <QGuiApplication>
 #include <QImage>
 #include <cstddef>
@@ -10,9 +11,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "core/apperror.h"
+#include "platform/jpegdecode.h"
 #include "platform/picturefile.h"
 #include "platform/pictureload.h"
 
@@ -52,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   try {
     checksize(loadshowpicture(path, QSize(64, 48), QSize(40, 40)).image);
   } catch (const AppError &) {
+  }
+  if (std::string_view(FUZZ_EXTENSION) == "jpeg") {
+    try {
+      checksize(decodejpegpreview(path, QSize(20, 15))); // the list's camera previews
+    } catch (const AppError &) {
+    }
   }
   ::unlink(path.c_str());
   return 0;

@@ -14,6 +14,7 @@
 #include <sys/mount.h>
 
 #include "../core/tempdir.h"
+#include "videodecode.h"
 
 namespace {
 const QColor background(0, 128, 128); // teal: neither the pictures nor the caption line
@@ -43,131 +44,6 @@ void writepicture(const std::string &path, QColor colour, const char *format) {
   ASSERT_TRUE(image.save(QString::fromStdString(path), format));
 }
 
-void runpipeline(const std::string &text) {
-  GError *error = nullptr;
-  GstElement *p = gst_parse_launch(text.c_str(), &error);
-  ASSERT_EQ(error, nullptr) << error->message;
-  gst_element_set_state(p, GST_STATE_PLAYING);
-  GstBus *bus = gst_element_get_bus(p);
-  GstMessage *m = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND,
-                                             GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(GST_MESSAGE_TYPE(m), GST_MESSAGE_EOS);
-  gst_message_unref(m);
-  gst_object_unref(bus);
-  gst_element_set_state(p, GST_STATE_NULL);
-  gst_object_unref(p);
-}
-
-struct Discovered {
-  double seconds = 0;
-  int width = 0, height = 0;
-  int audiostreams = 0, videostreams = 0;
-};
-
-Discovered discover(const std::string &path) {
-  Discovered d;
-  GError *error = nullptr;
-  GstDiscoverer *discoverer = gst_discoverer_new(10 * GST_SECOND, &error);
-  gchar *uri = gst_filename_to_uri(path.c_str(), nullptr);
-  GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri, &error);
-  g_free(uri);
-  if (!info) {
-    ADD_FAILURE() << (error ? error->message : "no information");
-    g_clear_error(&error);
-    gst_object_unref(discoverer);
-    return d;
-  }
-  d.seconds = double(gst_discoverer_info_get_duration(info)) / GST_SECOND;
-  GList *videos = gst_discoverer_info_get_video_streams(info);
-  GList *audios = gst_discoverer_info_get_audio_streams(info);
-  d.videostreams = int(g_list_length(videos));
-  d.audiostreams = int(g_list_length(audios));
-  if (videos) {
-    auto *v = GST_DISCOVERER_VIDEO_INFO(videos->data);
-    d.width = int(gst_discoverer_video_info_get_width(v));
-    d.height = int(gst_discoverer_video_info_get_height(v));
-  }
-  gst_discoverer_stream_info_list_free(videos);
-  gst_discoverer_stream_info_list_free(audios);
-  gst_discoverer_info_unref(info);
-  g_clear_error(&error);
-  gst_object_unref(discoverer);
-  return d;
-}
-
-// The decoded video frames at the given times, and the loudest sample of
-// each second of the sound.
-struct Decoded {
-  std::map<int, QImage> frames; // by video frame number
-  std::vector<int> peaks;       // per second
-};
-
-Decoded decode(const std::string &path, const std::vector<int> &wanted) {
-  Decoded d;
-  const std::string text = "filesrc location=\"" + path +
-                           "\" ! decodebin name=d d. ! queue ! videoconvert ! "
-                           "video/x-raw,format=BGRx ! appsink name=v sync=false "
-                           "d. ! queue ! audioconvert ! audio/x-raw,format=S16LE,channels=1,"
-                           "rate=48000 ! appsink name=a sync=false";
-  GstElement *p = gst_parse_launch(text.c_str(), nullptr);
-  GstElement *video = gst_bin_get_by_name(GST_BIN(p), "v");
-  GstElement *audio = gst_bin_get_by_name(GST_BIN(p), "a");
-  gst_element_set_state(p, GST_STATE_PLAYING);
-  bool videoeos = false, audioeos = false;
-  std::int64_t audiosample = 0;
-  int videoframe = 0;
-  while (!videoeos || !audioeos) {
-    if (!videoeos) {
-      if (GstSample *s = gst_app_sink_try_pull_sample(GST_APP_SINK(video), GST_MSECOND * 10)) {
-        GstBuffer *b = gst_sample_get_buffer(s);
-        const int frame = videoframe++; // in display order
-        if (std::find(wanted.begin(), wanted.end(), frame) != wanted.end()) {
-          GstStructure *st = gst_caps_get_structure(gst_sample_get_caps(s), 0);
-          int w = 0, h = 0;
-          gst_structure_get_int(st, "width", &w);
-          gst_structure_get_int(st, "height", &h);
-          GstMapInfo map;
-          gst_buffer_map(b, &map, GST_MAP_READ);
-          d.frames[frame] = QImage(map.data, w, h, w * 4, QImage::Format_RGB32).copy();
-          gst_buffer_unmap(b, &map);
-        }
-        gst_sample_unref(s);
-      } else {
-        videoeos = gst_app_sink_is_eos(GST_APP_SINK(video));
-      }
-    }
-    if (!audioeos) {
-      if (GstSample *s = gst_app_sink_try_pull_sample(GST_APP_SINK(audio), GST_MSECOND * 10)) {
-        GstBuffer *b = gst_sample_get_buffer(s);
-        GstMapInfo map;
-        gst_buffer_map(b, &map, GST_MAP_READ);
-        const auto *v = reinterpret_cast<const std::int16_t *>(map.data);
-        for (std::size_t i = 0; i < map.size / 2; ++i, ++audiosample) {
-          const auto second = std::size_t(audiosample / 48000);
-          if (d.peaks.size() <= second)
-            d.peaks.resize(second + 1, 0);
-          d.peaks[second] = std::max(d.peaks[second], std::abs(int(v[i])));
-        }
-        gst_buffer_unmap(b, &map);
-        gst_sample_unref(s);
-      } else {
-        audioeos = gst_app_sink_is_eos(GST_APP_SINK(audio));
-      }
-    }
-  }
-  gst_element_set_state(p, GST_STATE_NULL);
-  gst_object_unref(video);
-  gst_object_unref(audio);
-  gst_object_unref(p);
-  return d;
-}
-
-bool near(QColor a, QColor b) {
-  return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-         std::abs(a.blue() - b.blue()) < 40;
-}
-
 class VideoExportTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -179,14 +55,20 @@ protected:
     writewav(dir.file("music.wav"), 48000, 2, 3, 220);
     writebytes(dir.file("broken.wav"), "not a sound at all");
     std::filesystem::copy_file(QUILLANE_SOURCE_DIR "/share/avi.bmp", dir.file("avi.bmp"));
+    // A movie of colour bars, 2.5 seconds with a tone; and one without sound.
+    runpipeline("videotestsrc num-buffers=30 ! video/x-raw,width=160,height=120,framerate=12/1 "
+                "! jpegenc ! avimux name=m ! filesink location=\"" +
+                dir.file("clip.avi") +
+                "\" audiotestsrc num-buffers=50 samplesperbuffer=480 freq=660 ! "
+                "audio/x-raw,format=S16LE,rate=9600,channels=1 ! m.");
     runpipeline("videotestsrc num-buffers=15 ! video/x-raw,width=160,height=120,framerate=15/1 "
                 "! jpegenc ! avimux ! filesink location=\"" +
-                dir.file("clip.avi") + "\"");
+                dir.file("silent.avi") + "\"");
     resettable(t, "1");
     t[0].comment = "0";
     t[0].sound = dir.file("music.wav");
-    // Seconds 0-2: red, the music; 2-3: green with the bell; 3-4 the movie
-    // frame; 4-6: blue.
+    // Seconds 0-2: red, the music; 2-3: green with the bell; 3-5.5 the
+    // movie, for its length rather than its interval; 5.5-7.5: blue.
     set(1, "red.png", "2", "", "赤い絵");
     set(2, "green.jpg", "1", "bell.wav", "");
     t[3].sound = dir.file("clip.avi");
@@ -214,6 +96,26 @@ protected:
 };
 } // namespace
 
+namespace {
+// Where the colour bars of the test movie stand in a 1280×720 video: the
+// 160×120 movie enlarged to 640×480 as the show's movie window shows it, where
+// a picture that size stands.
+const QRect moviearea(310, 80, 640, 480);
+
+bool showscolourbars(const QImage &frame) {
+  const std::vector<QColor> bars = {QColor(230, 230, 230), QColor(230, 230, 0), QColor(0, 230, 230),
+                                    QColor(0, 230, 0),     QColor(230, 0, 230), QColor(230, 0, 0),
+                                    QColor(0, 0, 230)};
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const QPoint p(moviearea.left() + int(moviearea.width() * (i + 0.5) / 7),
+                   moviearea.top() + moviearea.height() / 3);
+    if (!near(frame.pixelColor(p), bars[i]))
+      return false;
+  }
+  return true;
+}
+} // namespace
+
 TEST_F(VideoExportTest, WritesBothFormatsAsTheShowPlays) {
   for (const char *name : {"show.mp4", "show.webm"}) {
     SCOPED_TRACE(name);
@@ -224,14 +126,14 @@ TEST_F(VideoExportTest, WritesBothFormatsAsTheShowPlays) {
       return true;
     });
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.frames, 6 * videofps);
+    EXPECT_EQ(r.frames, 225);
     EXPECT_EQ(last, r.frames);
-    // The movie frame is drawn as its picture, and said so.
-    ASSERT_EQ(r.warnings.size(), 1);
-    EXPECT_TRUE(r.warnings[0].contains(QStringLiteral("avi.bmp")));
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(r.onepass);
 
+    // The intervals, 5 seconds, and the movie's 2.5.
     const Discovered d = discover(settings.output);
-    EXPECT_NEAR(d.seconds, 6.0, 1.0 / videofps);
+    EXPECT_NEAR(d.seconds, 7.5, 1.0 / videofps);
     EXPECT_EQ(d.videostreams, 1);
     EXPECT_EQ(d.audiostreams, 1);
     EXPECT_EQ(d.width, 1280);
@@ -239,10 +141,10 @@ TEST_F(VideoExportTest, WritesBothFormatsAsTheShowPlays) {
 
     // The picture 320×240 stands at (470, 200): centred 10 pixels left of
     // the middle, in the upper four fifths, below the caption bar.
-    const Decoded video = decode(settings.output, {0, 55, 170});
-    ASSERT_EQ(video.frames.size(), 3u);
+    const Decoded video = decode(settings.output, {0, 55, 92, 150, 200});
+    ASSERT_EQ(video.frames.size(), 5u);
     const QImage &first = video.frames.at(0), &red = video.frames.at(55),
-                 &blue = video.frames.at(170);
+                 &blue = video.frames.at(200);
     // At the frame change nothing is revealed yet; the caption line is there.
     EXPECT_TRUE(near(first.pixelColor(630, 320), background));
     EXPECT_TRUE(near(first.pixelColor(1200, 15), Qt::white));
@@ -253,31 +155,85 @@ TEST_F(VideoExportTest, WritesBothFormatsAsTheShowPlays) {
     EXPECT_TRUE(near(red.pixelColor(400, 320), background));
     EXPECT_TRUE(near(red.pixelColor(630, 500), background));
     EXPECT_TRUE(near(blue.pixelColor(630, 320), Qt::blue));
-
-    // Sound where the music and the bell play; the silent movie closed the
-    // player, so the rest is quiet until a frame's sound would play again.
-    ASSERT_GE(video.peaks.size(), 6u);
-    for (std::size_t second = 0; second < 6; ++second) {
-      if (second < 3)
-        EXPECT_GT(video.peaks[second], 3000) << second;
-      else
-        EXPECT_LT(video.peaks[second], 200) << second;
+    // The movie plays its colour bars from its start to near its end, on
+    // the background.
+    for (const int frame : {92, 150}) {
+      SCOPED_TRACE(frame);
+      const QImage &movie = video.frames.at(frame);
+      EXPECT_TRUE(showscolourbars(movie));
+      EXPECT_TRUE(near(movie.pixelColor(moviearea.left() - 10, 320), background));
+      EXPECT_TRUE(near(movie.pixelColor(moviearea.right() + 10, 320), background));
+      EXPECT_TRUE(near(movie.pixelColor(1200, 15), Qt::white));
     }
+    EXPECT_FALSE(showscolourbars(blue));
+
+    // Sound where the music, the bell and the movie's tone play: the bell
+    // ends half-way through its frame; the movie's sound replaces the bell's
+    // repeat and ends with its picture, and the music comes back at the
+    // show's next second.
+    struct Span {
+      int from, to; // tenths of a second, inside the span the sound plays
+      bool loud;
+    };
+    const std::vector<Span> spans = {{1, 19, true},  {21, 24, true},  {26, 28, false},
+                                     {31, 54, true}, {56, 64, false}, {66, 74, true}};
+    ASSERT_GE(video.peaks.size(), 75u);
+    for (const Span &span : spans)
+      for (int tenth = span.from; tenth <= span.to; ++tenth) {
+        if (span.loud)
+          EXPECT_GT(video.peaks[std::size_t(tenth)], 3000) << tenth;
+        else
+          EXPECT_LT(video.peaks[std::size_t(tenth)], 200) << tenth;
+      }
   }
 }
 
+// A movie that cannot be played keeps its frame's interval and shows the
+// movie picture, said so at the end; the export goes on.
+TEST_F(VideoExportTest, AMovieThatCannotBePlayedShowsItsPicture) {
+  writebytes(dir.file("broken.avi"), "RIFF but not a movie");
+  t[3].sound = dir.file("broken.avi");
+  settings.output = dir.file("still.mp4");
+  const VideoExportResult r = exportvideo(t, settings);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(r.warnings.size(), 1);
+  EXPECT_TRUE(r.warnings[0].contains(QStringLiteral("avi.bmp")));
+  EXPECT_TRUE(r.warnings[0].contains(QStringLiteral("broken.avi")));
+  EXPECT_NEAR(discover(settings.output).seconds, 6.0, 1.0 / videofps);
+
+  // avi.bmp, 200×150, stands at (530, 245) when it is revealed.
+  const Decoded d = decode(settings.output, {118});
+  const QImage still = QImage(QString::fromUtf8(QUILLANE_SOURCE_DIR "/share/avi.bmp"))
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage shown = d.frames.at(118).copy(530, 245, 200, 150);
+  double difference = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const QColor a = still.pixelColor(x, y), b = shown.pixelColor(x, y);
+      difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue());
+    }
+  EXPECT_LT(difference / (200 * 150 * 3), 12);
+}
+
+// Also an endless show: written for one pass, and said so.
 TEST_F(VideoExportTest, SilentWhereNoSoundPlays) {
+  t[0].comment = "-1";
   t[0].sound.clear();
   t[2].sound = dir.file("broken.wav");
+  t[3].sound = dir.file("silent.avi");
   settings.output = dir.file("quiet.mp4");
   const VideoExportResult r = exportvideo(t, settings);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
-  // The undecodable sound is left out and listed.
+  EXPECT_TRUE(r.onepass);
+  EXPECT_NEAR(discover(settings.output).seconds, 6.0, 1.0 / videofps);
+  // The undecodable sound is left out and listed; the silent movie plays.
+  EXPECT_EQ(r.warnings.size(), 1);
   EXPECT_TRUE(r.warnings.join(QStringLiteral("\n")).contains(QStringLiteral("broken.wav")));
   const Decoded d = decode(settings.output, {});
-  ASSERT_GE(d.peaks.size(), 5u);
-  for (std::size_t second = 0; second < 5; ++second)
-    EXPECT_LT(d.peaks[second], 200) << second;
+  ASSERT_GE(d.peaks.size(), 50u);
+  for (std::size_t tenth = 0; tenth < 50; ++tenth)
+    EXPECT_LT(d.peaks[tenth], 200) << tenth;
 }
 
 TEST_F(VideoExportTest, CancelAndFailuresLeaveNoFile) {
@@ -341,7 +297,8 @@ TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
       {"a stereo WAV", dir.file("music.wav"), 2.99, 3.01},
       {"a MIDI file", dir.file("note.mid"), 0.2, 5},
       {"not a sound", dir.file("broken.wav"), 0, 0},
-      {"a movie without sound", dir.file("clip.avi"), 0, 0},
+      {"a movie's sound", dir.file("clip.avi"), 2.49, 2.51},
+      {"a movie without sound", dir.file("silent.avi"), 0, 0},
       {"a missing file", dir.file("missing.wav"), 0, 0},
   };
   for (const Case &c : cases) {

@@ -1,0 +1,135 @@
+// The exported video against the show's own drawing: the show window's
+// RevealScreen, given the same picture and pattern, ticked as often as the
+// video's time allows, must draw what the decoded video frame shows.
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "../core/tempdir.h"
+#include "../platform/videodecode.h"
+#include "core/reveal.h"
+#include "core/showtimeline.h"
+#include "forms/formstyle.h"
+#include "forms/revealscreen.h"
+#include "platform/pictureload.h"
+#include "platform/videoexport.h"
+
+namespace {
+constexpr int topoffset = 32;
+const QSize screensize(1280, 720);
+
+// Warm colours that change from tile to tile, far from the teal background:
+// a tile in the wrong place or a tile too many shows.
+QImage testpicture() {
+  QImage image(400, 288, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixelColor(x, y, QColor(255, (x * 255) / image.width(), (y * 200) / image.height()));
+  return image;
+}
+
+// The tiles the pattern has revealed after each tick, until it ends.
+std::vector<std::size_t> revealedtiles(QSize picture, int pattern) {
+  Reveal reveal;
+  reveal.start(picture.width(), picture.height(), pattern);
+  std::vector<Tile> tiles;
+  std::vector<std::size_t> revealed = {0};
+  while (reveal.effect() != Reveal::none) {
+    reveal.step(tiles);
+    revealed.push_back(tiles.size());
+  }
+  return revealed;
+}
+
+// The reveal clock ticks every 10 ms of video time.
+int ticksat(int videoframe) {
+  return videoframe * 100 / videofps;
+}
+
+// What the show window holds after ticks of the reveal clock.
+QImage showdrawing(const std::string &picture, int pattern, int ticks) {
+  QWidget window;
+  window.resize(screensize);
+  RevealScreen screen(&window);
+  screen.create();
+  screen.resized();
+  screen.fill();
+  screen.prepare(loadshowpicture(picture, screen.limit(), screen.fitarea(topoffset)), topoffset,
+                 pattern);
+  for (int i = 0; i < ticks; ++i)
+    screen.tick(topoffset);
+  return screen.screen().copy();
+}
+
+// The mean difference of the two pictures' channels below the caption bar,
+// which the show draws with its widgets rather than in the reveal.
+double meandifference(const QImage &a, const QImage &b) {
+  double sum = 0;
+  long count = 0;
+  for (int y = 48; y < screensize.height(); y += 2)
+    for (int x = 0; x < screensize.width(); x += 2) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+             std::abs(p.blue() - q.blue());
+      count += 3;
+    }
+  return sum / double(count);
+}
+} // namespace
+
+TEST(ExportReveal, VideoFramesMatchTheShowsDrawing) {
+  gst_init(nullptr, nullptr);
+  TempDir dir;
+  const std::string picture = dir.file("warm.png");
+  ASSERT_TRUE(testpicture().save(QString::fromStdString(picture)));
+  bgcolor = 0x808000; // teal, 0x00BBGGRR
+  SlideTable t;
+  resettable(t, "3");
+  t[0].comment = "0";
+  t[1].image = picture;
+
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    // The pattern the video reveals the picture by, from the same seed.
+    const auto none = [](const std::string &) { return std::optional<std::int64_t>(); };
+    const int pattern = planshow(t, 1, 1, none, none, videoaudiorate, seed).frames.at(0).pattern;
+    SCOPED_TRACE(pattern);
+    VideoExportSettings settings;
+    settings.output = dir.file("reveal" + std::to_string(seed) + ".mp4");
+    settings.size = screensize;
+    settings.seed = seed;
+    settings.background = bgcolour();
+    settings.homedir = dir.path().string() + "/";
+    const VideoExportResult r = exportvideo(t, settings);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+    // The first video frame with half the tiles revealed, and the picture
+    // held after the reveal.
+    const std::vector<std::size_t> revealed = revealedtiles(testpicture().size(), pattern);
+    const int total = int(revealed.size()) - 1;
+    const std::size_t all = revealed.back();
+    int halfway = 1;
+    while (revealed[std::size_t(std::min(ticksat(halfway), total))] < all / 2)
+      ++halfway;
+    const int ticks = ticksat(halfway), held = 2 * videofps;
+    ASSERT_LT(revealed[std::size_t(ticks)], all);
+    ASSERT_LT(revealed[std::size_t(ticksat(halfway - 1))], revealed[std::size_t(ticks)]);
+    const Decoded video = decode(settings.output, {halfway, held});
+    ASSERT_EQ(video.frames.size(), 2u);
+
+    // The codec's error, a few levels in 255 on average.
+    const QImage &frame = video.frames.at(halfway);
+    const double same = meandifference(frame, showdrawing(picture, pattern, ticks));
+    EXPECT_LT(same, 5.0);
+    EXPECT_LT(meandifference(video.frames.at(held), showdrawing(picture, pattern, total)), 5.0);
+    // The comparison tells a wrong pattern or a wrong tile count apart.
+    for (const int other : {1, 2, 3}) {
+      if (other != pattern) {
+        EXPECT_GT(meandifference(frame, showdrawing(picture, other, ticks)), same + 3)
+            << "pattern " << other;
+      }
+    }
+    for (const int wrong : {ticksat(halfway - 1), total})
+      EXPECT_GT(meandifference(frame, showdrawing(picture, pattern, wrong)), same + 2)
+          << wrong << " ticks";
+  }
+}
