@@ -15,10 +15,14 @@ packages=(
   # runtime: media backend, Japanese fonts and dialog translations
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
+  # runtime: a native window on a Wayland desktop
+  qt6-wayland
   # tests and real-window runs (heif-enc makes the tests' HEIC pictures)
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples
   # end-to-end runs under a real window manager with a panel
   openbox tint2 x11-utils
+  # end-to-end runs on a Wayland compositor with no screen (weston's headless backend)
+  weston
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and its metainfo check
   dpkg-dev file appstream
   # benchmarks (the soak makes its movie with gst-launch and plays its sounds

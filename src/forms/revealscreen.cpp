@@ -16,32 +16,26 @@ namespace {
 // least the screen now, so a picture the size of the screen is never cut.
 QSize offscreensize(const QWidget *window) {
   const QScreen *screen = window->screen();
-  const QSize device = screen ? screen->geometry().size() * window->devicePixelRatioF() : QSize();
-  return device.expandedTo(QSize(1280, 1024));
+  const QSize size = screen ? screen->geometry().size() : QSize();
+  return size.expandedTo(QSize(1280, 1024));
 }
 } // namespace
 
 RevealScreen::RevealScreen(QWidget *window) : window_(window) {}
 
 void RevealScreen::create() {
-  limit_ = offscreensize(window_);
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
-QRect RevealScreen::logical(const QRect &device) const {
-  const qreal ratio = window_->devicePixelRatioF();
-  return QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
-                device.height() / ratio)
-      .toAlignedRect();
+QSize RevealScreen::limit() const {
+  return offscreensize(window_);
 }
 
 QSize RevealScreen::fitarea(int topoffset) const {
   if (!fitpictures)
     return QSize();
-  const qreal ratio = window_->devicePixelRatioF();
-  const QSize device = window_->size() * ratio;
-  const FitSize area = showarea(device.width(), device.height(), qRound(topoffset * ratio));
-  return QSize(area.width, area.height);
+  const FitSize area = showarea(window_->width(), window_->height(), topoffset);
+  return QSize(area.width, area.height) * window_->devicePixelRatioF();
 }
 
 void RevealScreen::fill() {
@@ -54,12 +48,12 @@ void RevealScreen::fill() {
     window_->update();
   } else if (!painted_.isEmpty()) {
     QPainter(&backing_).fillRect(painted_, background);
-    window_->update(logical(painted_));
+    window_->update(painted_);
   }
   painted_ = QRect();
 }
 
-void RevealScreen::prepare(const PictureRegion &picture, int pattern) {
+void RevealScreen::prepare(const PictureRegion &picture, int topoffset, int pattern) {
   // Tiles are copied straight from the picture; one that can be seen through
   // is laid on the background first, as the screen would show it.
   picture_ = picture.image;
@@ -69,9 +63,19 @@ void RevealScreen::prepare(const PictureRegion &picture, int pattern) {
     QPainter(&flat).drawImage(0, 0, picture_);
     picture_ = flat;
   }
+  // A picture pixel is one unit of the window, as the controls' are. One
+  // shrunk to fit was decoded with the screen's pixels for sharpness: it
+  // covers the fitting size in units.
+  QSize shown = picture.natural;
+  if (fitpictures) {
+    const FitSize area = showarea(window_->width(), window_->height(), topoffset);
+    const FitSize f = fitsize(shown.width(), shown.height(), area.width, area.height);
+    shown = QSize(f.width, f.height);
+  }
+  picture_.setDevicePixelRatio(shown.width() > 0 ? qreal(picture.natural.width()) / shown.width()
+                                                 : 1.0);
   std::uniform_int_distribution<int> dice(1, 3);
-  reveal_.start(picture.natural.width(), picture.natural.height(),
-                pattern ? pattern : dice(random_));
+  reveal_.start(shown.width(), shown.height(), pattern ? pattern : dice(random_));
 }
 
 void RevealScreen::tick(int topoffset) {
@@ -89,15 +93,16 @@ void RevealScreen::revealtiles(int topoffset) {
   tiles_.clear();
   const bool finished = reveal_.step(tiles_);
   if (!tiles_.empty()) {
-    // Placed by the window's size now, in device pixels: the picture is
-    // copied one to one.
-    // topoffset is the caption bar's height in the window's units: it grows
-    // with the bar on a scaled screen.
-    const Offsets at =
-        revealoffsets(backing_.width(), backing_.height(), reveal_.picw(), reveal_.pich(),
-                      qRound(topoffset * window_->devicePixelRatioF()));
-    const QRect bitmap = QRect(QPoint(0, 0), limit_) & picture_.rect();
+    // Placed by the window's size now, all in the window's units: on a
+    // scaled screen the tiles, offsets and topoffset grow with the caption
+    // bar, and the picture is drawn with the screen's pixels.
+    const Offsets at = revealoffsets(window_->width(), window_->height(), reveal_.picw(),
+                                     reveal_.pich(), topoffset);
+    const qreal pixels = picture_.devicePixelRatio();
+    const QRect bitmap = QRect(QPoint(0, 0), limit()) &
+                         QRect(QPoint(0, 0), picture_.deviceIndependentSize().toSize());
     QPainter painter(&backing_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QRect dirty;
     for (const Tile &t : tiles_) {
       const QRect source(t.source.left, t.source.top, t.source.width(), t.source.height());
@@ -106,33 +111,38 @@ void RevealScreen::revealtiles(int topoffset) {
       if (inside != source)
         painter.fillRect(target, bgcolour()); // beyond the off-screen bitmap
       if (!inside.isEmpty())
-        painter.drawImage(inside.topLeft() + QPoint(at.a, at.b), picture_, inside);
+        painter.drawImage(QRectF(inside.translated(at.a, at.b)), picture_,
+                          QRectF(inside.x() * pixels, inside.y() * pixels, inside.width() * pixels,
+                                 inside.height() * pixels));
       dirty |= target;
     }
     painter.end();
-    painted_ |= dirty & backing_.rect();
-    window_->update(logical(dirty));
+    // A margin for the pixels a scaled tile's smooth edge reaches.
+    painted_ |= dirty.adjusted(-1, -1, 1, 1) & window_->rect();
+    window_->update(dirty);
   }
   if (finished)
     picture_ = QImage();
 }
 
 void RevealScreen::resized() {
-  const QSize device = window_->size() * window_->devicePixelRatioF();
-  if (backing_.size() == device)
+  const qreal ratio = window_->devicePixelRatioF();
+  const QSize device = window_->size() * ratio;
+  if (backing_.size() == device && backing_.devicePixelRatio() == ratio)
     return;
   QImage grown = newpicture(device.width(), device.height(), QImage::Format_RGB32);
+  grown.setDevicePixelRatio(ratio);
   grown.fill(bgcolour());
   QPainter(&grown).drawImage(0, 0, backing_);
   backing_ = grown;
-  painted_ &= backing_.rect();
+  painted_ &= window_->rect();
   if (bgcolour() != filled_)
     filled_ = QColor(); // two colours now: the next fill covers everything
 }
 
 void RevealScreen::paint(QPaintEvent *event) {
   QPainter painter(window_);
-  const qreal ratio = window_->devicePixelRatioF();
+  const qreal ratio = backing_.devicePixelRatio();
   const QRect r = event->rect();
   painter.drawImage(r, backing_,
                     QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));

@@ -1,5 +1,11 @@
 // What a show window shows: its contents kept in a backing image, and the
 // picture being revealed onto it tile by tile. Each show window owns one.
+//
+// Everything is placed in the window's units, as the controls are: a picture
+// pixel is one unit, so on a scaled screen a picture keeps its size beside
+// the caption bar, and the tiles, offsets and topoffset grow with it. The
+// backing image has the screen's pixels, and a picture shrunk to fit is
+// decoded with them, so it stays sharp.
 #pragma once
 
 #include <QImage>
@@ -16,21 +22,23 @@ class RevealScreen {
 public:
   explicit RevealScreen(QWidget *window);
 
-  // Sizes the off-screen bitmap to the screen; the pattern dice seeded.
+  // Seeds the pattern dice.
   void create();
   // Lets go of the picture being revealed.
   void release() { picture_ = QImage(); }
-  // The part of a picture the off-screen bitmap holds: tiles beyond it show
-  // the background.
-  QSize limit() const { return limit_; }
-  // The area a picture is fitted to when fitting is on, in the backing
-  // image's pixels; invalid when fitting is off.
+  // The part of a picture the off-screen bitmap holds, in picture pixels:
+  // tiles beyond it show the background. At least the screen the window is
+  // on now, which a show may change between showings.
+  QSize limit() const;
+  // The area a picture is decoded to fit when fitting is on, in the
+  // screen's pixels; invalid when fitting is off.
   QSize fitarea(int topoffset) const;
   // Fills the whole window with the background colour.
   void fill();
-  // Takes the picture as the off-screen bitmap and starts revealing it by
-  // the pattern given (1..3), or by one chosen at random for 0.
-  void prepare(const PictureRegion &picture, int pattern = 0);
+  // Takes the picture (loaded for limit() and fitarea(topoffset)) as the
+  // off-screen bitmap and starts revealing it by the pattern given (1..3),
+  // or by one chosen at random for 0.
+  void prepare(const PictureRegion &picture, int topoffset, int pattern = 0);
   // One tick of the reveal clock; the picture's corner is pushed down by
   // topoffset. A tick while one runs is skipped.
   void tick(int topoffset);
@@ -43,14 +51,14 @@ public:
   void paint(QPaintEvent *event);
 
 private:
-  QRect logical(const QRect &device) const; // device pixels to the window's
   void revealtiles(int topoffset);
 
   QWidget *window_;
-  QSize limit_;
-  QImage picture_; // the picture being revealed, opaque (over the background)
-  QImage backing_; // the window's contents, in device pixels
-  QRect painted_;  // where backing_ may differ from the background
+  // The picture being revealed, opaque (over the background); its
+  // devicePixelRatio is its pixels per unit.
+  QImage picture_;
+  QImage backing_; // the window's contents, in the screen's pixels
+  QRect painted_;  // where backing_ may differ from the background, in units
   QColor filled_;  // the background backing_ was last filled with
   Reveal reveal_;
   std::vector<Tile> tiles_;

@@ -193,7 +193,7 @@ void TForm3::drawframe(int n) {
       return;
     }
   }
-  screen_.prepare(picture);
+  screen_.prepare(picture, topoffset);
   if (!Timer2->isActive()) // a running clock keeps its beat
     Timer2->start();
 }

@@ -13,6 +13,7 @@
 #include "forms/connect.h"
 #include "forms/formstyle.h"
 #include "forms/showkeys.h"
+#include "forms/showscreen.h"
 #include "forms/showwindow.h"
 #include "platform/dialogs.h"
 #include "platform/guard.h"
@@ -112,8 +113,10 @@ void TForm4::FormCreate() {
 
 void TForm4::open() {
   // Already open (perhaps minimised): brought up as it is, not asked again.
-  if (!isVisible())
+  if (!isVisible()) {
+    placeonshowscreen(this);
     guard([this] { FormShow(); });
+  }
   showwindow(this);
 }
 
@@ -152,7 +155,8 @@ void TForm4::setcaption(const std::string &comment) {
 
 void TForm4::drawframe(int n) {
   screen_.fill();
-  screen_.prepare(loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)));
+  screen_.prepare(loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)),
+                  0);
   if (!Timer2->isActive()) // a running clock keeps its beat
     Timer2->start();
 }

@@ -1,9 +1,13 @@
 #include "forms/sld5.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 #include "core/sld0.h"
@@ -11,8 +15,10 @@
 #include "forms/exportdialog.h"
 #include "forms/forms.h"
 #include "forms/formstyle.h"
+#include "forms/showscreen.h"
 #include "forms/showwindow.h"
 #include "forms/sld3.h"
+#include "platform/guard.h"
 #include "platform/spinedit.h"
 
 namespace {
@@ -75,6 +81,14 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent) {
   Button3->setGeometry(270, 128, 111, 40);
   Button3->setFont(formfont(14, pgothic, true));
   connecthandler(this, Button3, &QPushButton::clicked, &TForm5::Button3Click);
+  // Our own: the screen to show on, in the free room above the last frame's
+  // number, when there is more than one.
+  Label4 = label(this, "上映する画面", {270, 8, 111, 15}, 15);
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setGeometry(270, 26, 111, 24);
+  ComboBox1->setFont(formfont(14, pgothic, false));
+  ComboBox1->setAccessibleName(QStringLiteral("上映する画面"));
+  connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
   connecthandler(this, Button1, &QPushButton::clicked, &TForm5::Button1Click);
   connecthandler(this, Button2, &QPushButton::clicked, &TForm5::Button2Click);
   FormCreate();
@@ -88,6 +102,31 @@ void TForm5::FormCreate() {
   SpinEdit1->setvalue(showfrom);
   SpinEdit2->setvalue(showto);
   CheckBox1->setChecked(fitpictures);
+  listscreens();
+}
+
+void TForm5::listscreens() {
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  const QScreen *current = showscreen();
+  for (qsizetype i = 0; i < screens.size(); ++i) {
+    const QScreen *screen = screens[i];
+    const QSize size = screen->size();
+    ComboBox1->addItem(QStringLiteral("%1: %2").arg(i + 1).arg(screen->name()), screen->name());
+    ComboBox1->setItemData(
+        i, QStringLiteral("%1 (%2×%3)").arg(screen->name()).arg(size.width()).arg(size.height()),
+        Qt::ToolTipRole);
+    if (screen == current)
+      ComboBox1->setCurrentIndex(static_cast<int>(i));
+  }
+  // The names can be longer than the box: the list opens as wide as they need.
+  ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) + 8);
+  const bool several = screens.size() > 1;
+  Label4->setVisible(several);
+  ComboBox1->setVisible(several);
+}
+
+void TForm5::ComboBox1Change() {
+  chosenscreen = ComboBox1->currentData().toString();
 }
 
 void TForm5::CheckBox1Click() {
@@ -125,5 +164,6 @@ void TForm5::showall() {
 
 void TForm5::toshow() {
   close();
+  placeonshowscreen(Form3);
   showwindow(Form3);
 }

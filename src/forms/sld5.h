@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,14 +26,19 @@ public:
   QPushButton *Button2; // "全コマ上映へ": show every frame
   QPushButton *Button3; // our own: the range written as a video
   QCheckBox *CheckBox1; // our own: fit large pictures to the screen (fitpictures)
+  // Our own: the screen the show opens on, shown only when there are several.
+  QLabel *Label4;
+  QComboBox *ComboBox1;
 
   void Button1Click();
   void Button2Click();
   void CheckBox1Click();
   void Button3Click();
+  void ComboBox1Change();
 
 private:
   void FormCreate();
+  void listscreens();
   void toshow();
   void showrange();
   void showall();

@@ -11,8 +11,7 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
 }
 
 QSize PictureBox::naturalsize() const {
-  const qreal ratio = devicePixelRatioF();
-  return QSize(qRound(picture_.width() / ratio), qRound(picture_.height() / ratio));
+  return picture_.deviceIndependentSize().toSize();
 }
 
 void PictureBox::setpicture(const QImage &picture) {
@@ -42,13 +41,20 @@ void PictureBox::setfit(bool on) {
 }
 
 const QImage &PictureBox::fitted() {
-  const QSize area = size() * devicePixelRatioF();
-  const FitSize f = fitsize(picture_.width(), picture_.height(), area.width(), area.height());
-  const QSize wanted(f.width, f.height);
-  if (wanted == picture_.size())
+  const QSize natural = naturalsize();
+  const FitSize f = fitsize(natural.width(), natural.height(), width(), height());
+  const QSize shown(f.width, f.height);
+  if (shown == natural)
     return picture_;
-  if (fitted_.size() != wanted)
-    fitted_ = picture_.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // The screen's pixels for that size, or all the picture has if fewer.
+  const QSize screenpixels = shown * devicePixelRatioF();
+  const QSize pixels = screenpixels.width() < picture_.width() ? screenpixels : picture_.size();
+  if (fitted_.size() != pixels || fitted_.deviceIndependentSize().toSize() != shown) {
+    fitted_ = pixels == picture_.size()
+                  ? picture_
+                  : picture_.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fitted_.setDevicePixelRatio(qreal(pixels.width()) / shown.width());
+  }
   return fitted_;
 }
 
@@ -56,13 +62,12 @@ void PictureBox::paintEvent(QPaintEvent *) {
   if (picture_.isNull())
     return;
   QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (stretch_) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), picture_);
   } else {
     const QImage &shown = fit_ && !autosize_ ? fitted() : picture_;
-    const qreal ratio = devicePixelRatioF();
-    painter.drawImage(QRectF(0, 0, shown.width() / ratio, shown.height() / ratio), shown);
+    painter.drawImage(QRectF(QPointF(0, 0), shown.deviceIndependentSize()), shown);
   }
 }
 

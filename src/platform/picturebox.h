@@ -1,8 +1,13 @@
 // A picture control: shows a picture from its top-left corner at its own
-// pixel size (one picture pixel to one screen pixel, also on high-DPI
-// screens), clipped to the control, or stretched to the control. With
-// auto-size on, the control takes the picture's size. With fitting on, a
-// picture larger than the control (auto-size off) is shrunk to fit it.
+// size, clipped to the control, or stretched to the control. With auto-size
+// on, the control takes the picture's size. With fitting on, a picture larger
+// than the control (auto-size off) is shrunk to fit it.
+//
+// A picture's size is in the windows' own units, as the controls' are: a
+// picture pixel is one unit (the picture's devicePixelRatio tells when it
+// holds more pixels than that), so on a screen scaled to 200 % a picture
+// keeps its size beside the controls. Shrunk to fit, it keeps as many pixels
+// as the screen shows and it has, so it stays sharp.
 #pragma once
 
 #include <QImage>

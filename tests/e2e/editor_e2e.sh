@@ -31,6 +31,26 @@ navy() {
 waitfor navy || fail "frame 1 of the demo is not shown"
 cp "$shots/screen.png" "$shots/editor.png"
 
+# Minimised from the panel and brought back (as a click on its taskbar entry
+# does: _NET_ACTIVE_WINDOW), the editor is mapped again where it stood, with
+# its picture.
+if [ -n "${E2E_WM-}" ]; then
+  id=$(window "$editortitle")
+  before=$(geometry "$editortitle")
+  mapstate() { xwininfo -id "$id" | awk '/Map State:/ {print $NF}'; }
+  mapped() { [ "$(mapstate)" = IsViewable ]; }
+  unmapped() { ! mapped; }
+  xdotool windowminimize "$id"
+  waitfor unmapped || fail "the editor was not minimised"
+  xdotool windowactivate "$id"
+  waitfor mapped || fail "the editor did not come back: $(mapstate)"
+  [ "$(geometry "$editortitle")" = "$before" ] ||
+    fail "the editor came back at $(geometry "$editortitle"), not $before"
+  waitfor navy || fail "the editor came back without its picture"
+  waitfor bash -c '[ "$(xdotool getactivewindow)" = "$0" ]' "$id" ||
+    fail "the editor is not active after coming back"
+fi
+
 # おしまい: Panel1 at 0,390, the button at 660,140 (61×31) in the panel.
 clickin "$editortitle" 690 545
 waitfor visible "Quillane Ver1.88M" || fail "no confirmation box"

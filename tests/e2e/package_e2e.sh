@@ -33,6 +33,9 @@ for d in libqt6widgets6 libqt6multimedia6 libjpeg62-turbo libheif1 gstreamer1.0-
          gstreamer1.0-libav fonts-ipafont-gothic qt6-image-formats-plugins; do
   grep -q "\b$d\b" <<< "$depends" || fail "Depends lacks $d: $depends"
 done
+# Native windows on a Wayland desktop.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "\bqt6-wayland\b" <<< "$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

@@ -54,7 +54,8 @@ QImage showdrawing(const std::string &picture, int pattern, int ticks) {
   screen.create();
   screen.resized();
   screen.fill();
-  screen.prepare(loadshowpicture(picture, screen.limit(), screen.fitarea(topoffset)), pattern);
+  screen.prepare(loadshowpicture(picture, screen.limit(), screen.fitarea(topoffset)), topoffset,
+                 pattern);
   for (int i = 0; i < ticks; ++i)
     screen.tick(topoffset);
   return screen.screen().copy();

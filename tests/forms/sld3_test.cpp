@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -66,6 +68,8 @@ TEST_F(ShowTest, RangeDialogFindsTheLastFrameAndBoundsTheRange) {
   EXPECT_EQ(dialog->Edit1->text(), "20");
   EXPECT_EQ(dialog->SpinEdit1->value(), 5) << "opens with the last range";
   EXPECT_EQ(dialog->SpinEdit2->value(), 9);
+  EXPECT_FALSE(dialog->ComboBox1->isVisibleTo(dialog)) << "one screen: nothing to choose";
+  EXPECT_FALSE(dialog->Label4->isVisibleTo(dialog));
   dialog->Button2->click();
   EXPECT_EQ((std::pair{showfrom, showto}), (std::pair{1, 20}));
   EXPECT_TRUE(Form3->isVisible());
