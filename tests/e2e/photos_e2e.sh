@@ -60,18 +60,19 @@ colour() { # x y: "red" "green" … by the strongest channels
   else echo other; fi
 }
 is() { [ "$(colour "$2" "$3")" = "$1" ]; }
+# Tiles arrive in the pattern's order, so each point is waited for.
 
 # Landscape 4000×3000 fitted to 1024×768 at 118,32: both halves show.
 waitfor is blue 1100 400 || fail "the landscape photo is not shown whole"
-is red 150 400 || fail "the landscape photo's left half"
+waitfor is red 150 400 || fail "the landscape photo's left half"
 cp "$shots/screen.png" "$shots/photos-landscape.png"
 # Portrait 3000×4000 upright, fitted to 576×768 at 342,32: green on top.
 waitfor is yellow 630 700 || fail "the portrait photo is not upright"
-is green 630 100 || fail "the portrait photo's top"
+waitfor is green 630 100 || fail "the portrait photo's top"
 cp "$shots/screen.png" "$shots/photos-portrait.png"
 # The PNG (800×300) at 230,202: the background through its left half.
 waitfor is magenta 830 350 || fail "the PNG is not shown"
-is black 430 350 || fail "the PNG's transparent half"
+waitfor is black 430 350 || fail "the PNG's transparent half"
 cp "$shots/screen.png" "$shots/photos-png.png"
 # The HEIC 3000×2000 fitted to 1152×768 at 54,32.
 waitfor is cyan 640 400 || fail "the HEIC is not shown"
