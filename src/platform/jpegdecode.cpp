@@ -247,9 +247,6 @@ QImage decodefile(const std::string &nativepath, const Request &request, QSize &
     ::close(fd);
     throw cannotopen(nativepath, ArgText::utf8);
   }
-  // libjpeg asks for 4 KiB at a time: a photo of 10 MB would take 2500
-  // reads from the system where 80 will do.
-  std::setvbuf(d.file, nullptr, _IOFBF, std::size_t{128} * 1024);
   Decoded decoded;
   switch (decode(d, request, nativepath, natural, decoded)) {
   case Outcome::decoded:
