@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -86,6 +87,11 @@ WriteFn faultafter(std::size_t room, std::function<ssize_t()> fault) {
 
 std::function<ssize_t()> failwith(int errnum) {
   return [errnum]() -> ssize_t { return errno = errnum, -1; };
+}
+
+// CTest lists a case by this name rather than by a dump of its bytes.
+void PrintTo(const Saver &saver, std::ostream *os) {
+  *os << saver.name;
 }
 
 class SaverFault : public ::testing::TestWithParam<Saver> {
