@@ -110,9 +110,12 @@ QImage decodeheif(const std::string &nativepath) {
     throw picturetoolarge(nativepath);
   // libheif refuses past this while reading the boxes (a side over it) and
   // before composing a grid or overlay, whose sizes come from item data
-  // that cannot be asked for first.
-  heif().heif_context_set_maximum_image_size_limit(context.get(),
-                                                   static_cast<int>(maxpictureside + 1));
+  // that cannot be asked for first. It limits sides only, so the side is
+  // held to what phones write (panoramas of up to 16384 across): a grid
+  // declaring 32767 a side would have it allocate gigabytes for its planes
+  // before the picture limit could refuse it.
+  constexpr int maxheifside = 16384;
+  heif().heif_context_set_maximum_image_size_limit(context.get(), maxheifside + 1);
   check(heif().heif_context_read_from_reader(context.get(), &reader, &source, nullptr), nativepath);
 
   heif_image_handle *rawhandle = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -355,6 +356,23 @@ TEST(PictureFormats, HeifWithoutBitDepthIsDamagedNotAnAbort) {
   } catch (const AppError &e) {
     EXPECT_EQ(e.format(), "画像ファイル %s を読み込めません（壊れているか形式が違います）");
   }
+}
+
+// A HEIF grid whose item data declares a canvas near 32767 a side (a
+// fuzzer's find): refused before libheif allocates its planes, not decoded
+// into gigabytes.
+TEST(PictureFormats, HeifGridDeclaringAHugeCanvasIsRefusedBeforeAllocating) {
+  const std::string path = QUILLANE_SOURCE_DIR "/tests/fuzz/corpus/heic/huge-grid.heic";
+  try {
+    loadpicture(path);
+    FAIL() << "loaded";
+  } catch (const AppError &e) {
+    EXPECT_EQ(e.format(), "画像 %s は大きすぎて表示できません");
+  }
+  // CTest runs each test in a process of its own: its peak is this load's.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "kB at the peak: libheif allocated the canvas";
 }
 
 TEST(PictureFormats, MissingFileFolderOrPipeCannotBeOpened) {
