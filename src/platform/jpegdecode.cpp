@@ -1,8 +1,12 @@
 #include "platform/jpegdecode.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -10,9 +14,11 @@
 
 #include "core/fit.h"
 #include "platform/jpegpreview.h"
+#include "platform/jpegsource.h"
 #include "platform/orientation.h"
 #include "platform/picturefile.h"
 #include "platform/picturememory.h"
+#include "platform/rowsplit.h"
 
 namespace {
 // libjpeg reports a fatal error by calling error_exit, which must not return:
@@ -36,38 +42,58 @@ void nomessage(j_common_ptr) {}
 // more than this many is treated as damaged.
 constexpr int maxjpegscans = 64;
 
-void limitscans(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > maxjpegscans)
+struct Progress {
+  jpeg_progress_mgr pub{};
+  RowSplit *split = nullptr; // a second decoder stops when its split is cancelled
+};
+
+void watchprogress(j_common_ptr cinfo) {
+  const auto *progress = reinterpret_cast<Progress *>(cinfo->progress);
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > maxjpegscans ||
+      (progress->split && progress->split->cancelled()))
     errorexit(cinfo);
 }
+
+enum class Outcome { decoded, damaged, toolarge };
 
 // Everything the decoding touches lives here, outside the function that calls
 // setjmp, so that nothing it needs after a longjmp is an indeterminate local.
 struct Decoder {
   jpeg_decompress_struct cinfo{};
   ErrorManager error{};
-  jpeg_progress_mgr progress{};
-  std::FILE *file = nullptr;
+  Progress progress;
+  int fd = -1; // read through source, closed with the decoder
+  JpegFileSource source;
   std::vector<unsigned char> memory; // decoded from here when there is no file
   QImage image;
   std::vector<JSAMPROW> rows;
+  // The second thread of a split decode, and what it came to.
+  std::unique_ptr<RowSplit> split;
+  std::thread helper;
+  Outcome helperoutcome = Outcome::decoded;
 
   Decoder() {
     cinfo.err = jpeg_std_error(&error.pub);
     error.pub.error_exit = errorexit;
     error.pub.output_message = nomessage;
-    progress.progress_monitor = limitscans;
+    progress.pub.progress_monitor = watchprogress;
   }
   ~Decoder() {
+    stophelper();
     jpeg_destroy_decompress(&cinfo);
-    if (file)
-      std::fclose(file);
+    if (fd >= 0)
+      ::close(fd);
   }
   Decoder(const Decoder &) = delete;
   Decoder &operator=(const Decoder &) = delete;
-};
 
-enum class Outcome { decoded, damaged, toolarge };
+  void stophelper() {
+    if (split)
+      split->cancel();
+    if (helper.joinable())
+      helper.join();
+  }
+};
 
 // What of the picture to decode, in the upright picture's terms.
 struct Request {
@@ -125,18 +151,120 @@ void cmyktorgb(uchar *row, JDIMENSION width, bool inverted) {
   }
 }
 
-// No object with a destructor may be alive here while libjpeg runs: a
-// longjmp out of it lands in this function and would skip that destructor.
-Outcome decode(Decoder &d, const Request &request, const std::string &nativepath, QSize &natural,
-               Decoded &out) {
+// What a second decoder repeats to make the same rows as the first.
+struct Setup {
+  int fd = -1;
+  unsigned scalenum = 1, scaledenom = 1;
+  J_COLOR_SPACE outspace = JCS_UNKNOWN;
+  bool crop = false;
+  JDIMENSION cropx = 0, cropwidth = 0; // as asked of jpeg_crop_scanline
+  JDIMENSION outputwidth = 0;          // what the first decoder got
+  JDIMENSION top = 0, end = 0;         // the output rows wanted; rows[0] is top's
+  bool cmyk = false;
+  JSAMPROW *rows = nullptr;
+};
+
+// Reads the output rows up to `to` into rows (rows[0] being row top's).
+void readrows(jpeg_decompress_struct &cinfo, JSAMPROW *rows, JDIMENSION top, JDIMENSION to,
+              bool cmyk) {
+  const bool inverted = cinfo.saw_Adobe_marker;
+  while (cinfo.output_scanline < to) {
+    const JDIMENSION first = cinfo.output_scanline - top;
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows + first, to - cinfo.output_scanline);
+    if (cmyk)
+      for (JDIMENSION y = first; y < first + got; ++y)
+        cmyktorgb(rows[y], cinfo.output_width, inverted);
+  }
+}
+
+double nanosecondssince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The second decoder of a split picture: from its own reading of the same
+// file, the rows from where the split settles to the end.
+Outcome decodeband(Decoder &d, const Setup &setup) {
   jpeg_decompress_struct &cinfo = d.cinfo;
   if (setjmp(d.error.jump))
     return Outcome::damaged;
 
   jpeg_create_decompress(&cinfo);
-  cinfo.progress = &d.progress;
-  if (d.file)
-    jpeg_stdio_src(&cinfo, d.file);
+  cinfo.progress = &d.progress.pub;
+  jpegfilesource(&cinfo, d.source, setup.fd);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.scale_num = setup.scalenum;
+  cinfo.scale_denom = setup.scaledenom;
+  cinfo.out_color_space = setup.outspace;
+  jpeg_start_decompress(&cinfo);
+  if (setup.crop) {
+    JDIMENSION x = setup.cropx, width = setup.cropwidth;
+    jpeg_crop_scanline(&cinfo, &x, &width);
+  }
+  if (cinfo.output_width != setup.outputwidth || cinfo.output_height < setup.end)
+    return Outcome::damaged;
+  RowSplit &split = *d.progress.split;
+  const auto start = std::chrono::steady_clock::now();
+  // On a whole iMCU row: libjpeg-turbo 2.1 misplaces the rows after a second
+  // skip that starts part-way through one (4:2:2 and other sampling without
+  // context rows).
+#if JPEG_LIB_VERSION >= 70
+  const auto imcurows =
+      static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_v_scaled_size);
+#else
+  const auto imcurows =
+      static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+#endif
+  const JDIMENSION probe = split.probe() / imcurows * imcurows;
+  if (probe == 0)
+    return Outcome::decoded; // too few rows to share: the first decoder does them
+  if (jpeg_skip_scanlines(&cinfo, probe) != probe)
+    return Outcome::damaged;
+  const JDIMENSION from = split.settle(probe, nanosecondssince(start) / probe);
+  if (from >= setup.end)
+    return Outcome::decoded; // the first decoder does it all
+  if (jpeg_skip_scanlines(&cinfo, from - probe) != from - probe)
+    return Outcome::damaged;
+  readrows(cinfo, setup.rows, setup.top, setup.end, setup.cmyk);
+  return Outcome::decoded;
+}
+
+// A second thread pays off where decoding a row costs well beyond
+// entropy-decoding it (near full scale) and there are many rows; not for a
+// file of several scans, which is read whole before its first row.
+bool worthsplitting(jpeg_decompress_struct &cinfo, JDIMENSION rows) {
+  return cinfo.scale_num * 2 >= cinfo.scale_denom && rows >= 256 &&
+         std::uint64_t{cinfo.output_width} * rows >= 2'000'000 &&
+         !jpeg_has_multiple_scans(&cinfo) && std::thread::hardware_concurrency() > 1;
+}
+
+// Starts the second decoder; without a thread the first decodes alone.
+void startsplit(Decoder &d, const Setup &setup) {
+  d.split = std::make_unique<RowSplit>(setup.top, setup.end, 32);
+  try {
+    d.helper = std::thread([&d, setup] {
+      Decoder helper;
+      helper.progress.split = d.split.get();
+      d.helperoutcome = decodeband(helper, setup);
+    });
+  } catch (const std::system_error &) {
+    d.split.reset();
+  }
+}
+
+// No object with a destructor may be alive here while libjpeg runs: a
+// longjmp out of it lands in this function and would skip that destructor.
+Outcome decode(Decoder &d, const Request &request, const std::string &nativepath, QSize &natural,
+               Decoded &out) {
+  jpeg_decompress_struct &cinfo = d.cinfo;
+  if (setjmp(d.error.jump)) {
+    d.stophelper();
+    return Outcome::damaged;
+  }
+
+  jpeg_create_decompress(&cinfo);
+  cinfo.progress = &d.progress.pub;
+  if (d.fd >= 0)
+    jpegfilesource(&cinfo, d.source, d.fd);
   else
     jpeg_mem_src(&cinfo, d.memory.data(), static_cast<unsigned long>(d.memory.size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -210,19 +338,35 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
 
   if (!region)
     jpeg_start_decompress(&cinfo);
+  const JDIMENSION end = top + height;
+  if (d.fd >= 0 && worthsplitting(cinfo, height))
+    startsplit(d, Setup{d.fd, cinfo.scale_num, cinfo.scale_denom, cinfo.out_color_space, region,
+                        static_cast<JDIMENSION>(part.x()), static_cast<JDIMENSION>(part.width()),
+                        cinfo.output_width, top, end, cmyk, d.rows.data()});
   // Rows above the part are entropy-decoded (they must be) but not drawn.
-  if (top > 0 && jpeg_skip_scanlines(&cinfo, top) != top)
+  if (top > 0 && jpeg_skip_scanlines(&cinfo, top) != top) {
+    d.stophelper();
     return Outcome::damaged;
-  const bool inverted = cinfo.saw_Adobe_marker;
-  while (cinfo.output_scanline < top + height) {
-    const JDIMENSION first = cinfo.output_scanline - top;
-    const JDIMENSION got = jpeg_read_scanlines(&cinfo, d.rows.data() + first, height - first);
-    if (cmyk)
-      for (JDIMENSION y = first; y < first + got; ++y)
-        cmyktorgb(d.rows[y], cinfo.output_width, inverted);
   }
-  // No jpeg_finish_decompress: what follows the last row is nothing we show,
-  // and the rows below the region are never decoded.
+  if (!d.split) {
+    readrows(cinfo, d.rows.data(), top, end, cmyk);
+    // No jpeg_finish_decompress: what follows the last row is nothing we
+    // show, and the rows below a region are never decoded.
+    return Outcome::decoded;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const JDIMENSION at = cinfo.output_scanline;
+    const JDIMENSION to = d.split->claim(at, at > top ? nanosecondssince(start) / (at - top) : 0);
+    if (to <= at)
+      break;
+    readrows(cinfo, d.rows.data(), top, to, cmyk);
+  }
+  d.helper.join();
+  // A second decoder that failed leaves its rows to this one, which meets
+  // the damage (if it is damage) itself.
+  if (d.helperoutcome != Outcome::decoded)
+    readrows(cinfo, d.rows.data(), top, end, cmyk);
   return Outcome::decoded;
 }
 } // namespace
@@ -241,12 +385,7 @@ QImage finish(Decoder &d, const Decoded &decoded) {
 
 QImage decodefile(const std::string &nativepath, const Request &request, QSize &natural) {
   Decoder d;
-  const int fd = openpicture(nativepath);
-  d.file = ::fdopen(fd, "rb");
-  if (!d.file) {
-    ::close(fd);
-    throw cannotopen(nativepath, ArgText::utf8);
-  }
+  d.fd = openpicture(nativepath);
   Decoded decoded;
   switch (decode(d, request, nativepath, natural, decoded)) {
   case Outcome::decoded:
