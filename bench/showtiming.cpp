@@ -37,6 +37,21 @@ private:
   std::function<void()> call_;
 };
 
+// Calls back when an object gets an event of one type.
+class EventCall : public QObject {
+public:
+  EventCall(QEvent::Type type, std::function<void()> call) : type_(type), call_(std::move(call)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == type_)
+      call_();
+    return false;
+  }
+
+private:
+  QEvent::Type type_;
+  std::function<void()> call_;
+};
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[static_cast<std::size_t>(p * (v.size() - 1))];
@@ -71,6 +86,9 @@ int main(int argc, char **argv) {
   QElapsedTimer clock;
   TickStart frameclock([&] { tickstart = clock.nsecsElapsed(); });
   Form3->Timer1->installEventFilter(&frameclock);
+  std::vector<qint64> starts; // each reveal tick's start
+  TickStart revealclock([&] { starts.push_back(clock.nsecsElapsed()); });
+  Form3->Timer2->installEventFilter(&revealclock);
   // Connected after the window's own handlers, so these run after them: a
   // frame change is timed from the start of the tick that made it.
   QObject::connect(Form3->Timer1, &QTimer::timeout, [&] {
@@ -92,20 +110,20 @@ int main(int argc, char **argv) {
   show.start();
   Form3->Button1Click();
   qint64 ended = 0;
-  QTimer watch;
-  watch.setInterval(1);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (!Form3->isVisible()) {
-      ended = show.nsecsElapsed();
-      app.quit();
-    }
+  // The show ends when its window hides (no polling timer: its wake-ups
+  // would disturb the clock being measured).
+  EventCall hidden(QEvent::Hide, [&] {
+    ended = show.nsecsElapsed();
+    app.quit();
   });
-  watch.start();
+  Form3->installEventFilter(&hidden);
   app.exec();
 
-  std::vector<double> periods;
+  std::vector<double> periods, ends;
+  for (std::size_t i = 1; i < starts.size(); ++i)
+    periods.push_back((starts[i] - starts[i - 1]) / 1e6);
   for (std::size_t i = 1; i < reveal.size(); ++i)
-    periods.push_back((reveal[i] - reveal[i - 1]) / 1e6);
+    ends.push_back((reveal[i] - reveal[i - 1]) / 1e6);
 
   // The work of one reveal tick, timed directly over a whole 1920×1080 reveal.
   Form3->show();
@@ -122,6 +140,8 @@ int main(int argc, char **argv) {
               ended / 1e6 - frames * 1000.0);
   std::printf("reveal clock period: median %.2f ms, p99 %.2f ms, over %zu ticks\n",
               percentile(periods, 0.5), percentile(periods, 0.99), periods.size());
+  std::printf("between tick ends (the period plus the change in tick work): p99 %.2f ms\n",
+              percentile(ends, 0.99));
   std::printf("frame change to first tile: median %.2f ms, p99 %.2f ms, max %.2f ms, over %zu "
               "frames of %dx%d\n",
               percentile(firsttile, 0.5), percentile(firsttile, 0.99), percentile(firsttile, 1.0),

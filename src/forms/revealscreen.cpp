@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <chrono>
@@ -103,7 +104,10 @@ void RevealScreen::revealtiles(int topoffset) {
                          QRect(QPoint(0, 0), picture_.deviceIndependentSize().toSize());
     QPainter painter(&backing_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QRect dirty;
+    // The tiles themselves, not the rectangle around them: a spiral's ring
+    // or the centre-out frame would otherwise repaint and send the whole
+    // picture to the screen on every tick.
+    QRegion dirty;
     for (const Tile &t : tiles_) {
       const QRect source(t.source.left, t.source.top, t.source.width(), t.source.height());
       const QRect target = source.translated(at.a, at.b);
@@ -114,11 +118,11 @@ void RevealScreen::revealtiles(int topoffset) {
         painter.drawImage(QRectF(inside.translated(at.a, at.b)), picture_,
                           QRectF(inside.x() * pixels, inside.y() * pixels, inside.width() * pixels,
                                  inside.height() * pixels));
-      dirty |= target;
+      dirty += target;
     }
     painter.end();
     // A margin for the pixels a scaled tile's smooth edge reaches.
-    painted_ |= dirty.adjusted(-1, -1, 1, 1) & window_->rect();
+    painted_ |= dirty.boundingRect().adjusted(-1, -1, 1, 1) & window_->rect();
     window_->update(dirty);
   }
   if (finished)

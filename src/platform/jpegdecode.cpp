@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "core/fit.h"
+#include "platform/background.h"
 #include "platform/jpegpreview.h"
 #include "platform/jpegsource.h"
 #include "platform/orientation.h"
@@ -230,11 +231,13 @@ Outcome decodeband(Decoder &d, const Setup &setup) {
 
 // A second thread pays off where decoding a row costs well beyond
 // entropy-decoding it (near full scale) and there are many rows; not for a
-// file of several scans, which is read whole before its first row.
+// file of several scans, which is read whole before its first row; not for
+// work done ahead, which leaves the other core to the rest of the machine.
 bool worthsplitting(jpeg_decompress_struct &cinfo, JDIMENSION rows) {
   return cinfo.scale_num * 2 >= cinfo.scale_denom && rows >= 256 &&
          std::uint64_t{cinfo.output_width} * rows >= 2'000'000 &&
-         !jpeg_has_multiple_scans(&cinfo) && std::thread::hardware_concurrency() > 1;
+         !jpeg_has_multiple_scans(&cinfo) && std::thread::hardware_concurrency() > 1 &&
+         !inbackground();
 }
 
 // Starts the second decoder; without a thread the first decodes alone.

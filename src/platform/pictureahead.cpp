@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/background.h"
 #include "platform/sjiscodec.h"
 
 PictureAhead::~PictureAhead() {
@@ -20,6 +21,7 @@ void PictureAhead::start(const std::string &nativepath, QSize limit, QSize fitar
   modified_ = file.lastModified();
   next_ = std::async(std::launch::async,
                      [nativepath, limit, fitarea]() -> std::optional<PictureRegion> {
+                       asbackgroundwork();
                        try {
                          return loadshowpicture(nativepath, limit, fitarea);
                        } catch (const std::exception &) {

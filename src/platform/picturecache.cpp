@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/background.h"
 #include "platform/pictureload.h"
 #include "platform/sjiscodec.h"
 
@@ -65,6 +66,7 @@ void PictureCache::ahead(const std::vector<std::string> &nativepaths, PictureVie
     if (!info.isFile())
       continue;
     auto image = std::async(std::launch::async, [path, view] {
+                   asbackgroundwork();
                    try {
                      return decode(path, view);
                    } catch (const std::exception &) {

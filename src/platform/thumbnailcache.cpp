@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/background.h"
 #include "platform/jpegdecode.h"
 #include "platform/pictureload.h"
 
@@ -217,6 +218,7 @@ void ThumbnailCache::preload(const std::vector<std::string> &nativepaths) {
 void ThumbnailCache::prefetch(std::vector<std::string> nativepaths) {
   const unsigned generation = ++generation_;
   prefetch_.start([this, generation, paths = std::move(nativepaths)] {
+    asbackgroundwork();
     for (const auto &path : paths) {
       if (generation_ != generation)
         return;
