@@ -17,7 +17,7 @@ boolean fillinput(j_decompress_ptr cinfo) {
   JpegFileSource &s = sourceof(cinfo);
   ssize_t got;
   do
-    got = ::pread(s.fd, s.buffer.data(), s.buffer.size(), s.offset);
+    got = ::pread(s.fd, s.buffer.get(), piece, s.offset);
   while (got < 0 && errno == EINTR);
   if (got < 0)
     ERREXIT(cinfo, JERR_FILE_READ);
@@ -31,7 +31,7 @@ boolean fillinput(j_decompress_ptr cinfo) {
   } else {
     s.offset += got;
   }
-  s.pub.next_input_byte = s.buffer.data();
+  s.pub.next_input_byte = s.buffer.get();
   s.pub.bytes_in_buffer = static_cast<std::size_t>(got);
   return TRUE;
 }
@@ -57,7 +57,8 @@ void termsource(j_decompress_ptr) {}
 void jpegfilesource(j_decompress_ptr cinfo, JpegFileSource &source, int fd) {
   source.fd = fd;
   source.offset = 0;
-  source.buffer.resize(piece);
+  if (!source.buffer)
+    source.buffer.reset(new JOCTET[piece]);
   source.pub.init_source = initsource;
   source.pub.fill_input_buffer = fillinput;
   source.pub.skip_input_data = skipinput;

@@ -3,8 +3,8 @@
 
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <jpeglib.h>
+#include <memory>
 #include <sys/types.h>
-#include <vector>
 
 // Reads with pread in large pieces, so several decoders can read one
 // descriptor at once, each at its own place, and libjpeg-turbo's fast Huffman
@@ -14,7 +14,7 @@ struct JpegFileSource {
   jpeg_source_mgr pub{};
   int fd = -1;
   off_t offset = 0;
-  std::vector<JOCTET> buffer;
+  std::unique_ptr<JOCTET[]> buffer; // not zeroed: every byte used is read first
 };
 
 // Makes cinfo read fd from its start through source, which must outlive the
