@@ -147,7 +147,9 @@ void RevealScreen::resized() {
 void RevealScreen::paint(QPaintEvent *event) {
   QPainter painter(window_);
   const qreal ratio = backing_.devicePixelRatio();
-  const QRect r = event->rect();
-  painter.drawImage(r, backing_,
-                    QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+  // Each rectangle of the region: a tick's tiles lie scattered (a spiral's
+  // ring), and the rectangle around them would copy the whole picture.
+  for (const QRect &r : event->region())
+    painter.drawImage(r, backing_,
+                      QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }

@@ -234,10 +234,10 @@ Outcome decodeband(Decoder &d, const Setup &setup) {
 // file of several scans, which is read whole before its first row; not for
 // work done ahead, which leaves the other core to the rest of the machine.
 bool worthsplitting(jpeg_decompress_struct &cinfo, JDIMENSION rows) {
+  static const bool severalcores = std::thread::hardware_concurrency() > 1;
   return cinfo.scale_num * 2 >= cinfo.scale_denom && rows >= 256 &&
          std::uint64_t{cinfo.output_width} * rows >= 2'000'000 &&
-         !jpeg_has_multiple_scans(&cinfo) && std::thread::hardware_concurrency() > 1 &&
-         !inbackground();
+         !jpeg_has_multiple_scans(&cinfo) && severalcores && !inbackground();
 }
 
 // Starts the second decoder; without a thread the first decodes alone.
