@@ -1,13 +1,16 @@
 // The automatic show's timing on a real X server: 60 one-second frames of
 // 1920×1080 photos (or, with a third argument "photos", 6000×4000 camera
 // photos fitted to the screen). Prints the drift of the whole show against
-// 60 s, the reveal clock's period (median, 99th percentile), the time from a
-// frame change to its first revealed tile, and the work of one reveal tick.
+// 60 s, the reveal clock's period (median, 99th percentile) beside a bare Qt
+// window's timer on the same machine in the same run, the time from a frame
+// change to its first revealed tile, and the work of one reveal tick.
 // Run it through showtiming.sh, which starts Xvfb at 1920×1080.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -51,6 +54,46 @@ private:
   QEvent::Type type_;
   std::function<void()> call_;
 };
+
+// The peer: a bare full-screen Qt window on the same 10 ms precise timer,
+// repainting twenty scattered 16×16 tiles a tick; the periods between its
+// ticks' starts.
+class TileWindow : public QWidget {
+public:
+  int tick = 0;
+
+protected:
+  void paintEvent(QPaintEvent *event) override {
+    QPainter(this).fillRect(event->rect(), QColor::fromHsv((tick * 7) % 360, 200, 200));
+  }
+};
+
+std::vector<double> barewindowperiods(QApplication &app, int ticks) {
+  TileWindow window;
+  window.setAttribute(Qt::WA_OpaquePaintEvent);
+  window.showFullScreen();
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setInterval(10);
+  QElapsedTimer clock;
+  std::vector<qint64> starts;
+  TickStart start([&] { starts.push_back(clock.nsecsElapsed()); });
+  timer.installEventFilter(&start);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    ++window.tick;
+    for (int i = 0; i < 20; ++i)
+      window.update((window.tick * 37 + i * 16) % 1900, (window.tick * 16 + i * 53) % 1060, 16, 16);
+    if (static_cast<int>(starts.size()) > ticks)
+      app.quit();
+  });
+  clock.start();
+  timer.start();
+  app.exec();
+  std::vector<double> periods;
+  for (std::size_t i = 1; i < starts.size(); ++i)
+    periods.push_back((starts[i] - starts[i - 1]) / 1e6);
+  return periods;
+}
 
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -118,6 +161,7 @@ int main(int argc, char **argv) {
   });
   Form3->installEventFilter(&hidden);
   app.exec();
+  Form3->removeEventFilter(&hidden); // the window hides again below
 
   std::vector<double> periods, ends;
   for (std::size_t i = 1; i < starts.size(); ++i)
@@ -136,18 +180,26 @@ int main(int argc, char **argv) {
     work.push_back(t.nsecsElapsed() / 1e6);
   }
 
+  delete Form3;
+  Form3 = nullptr;
+  const std::vector<double> bare =
+      barewindowperiods(app, std::min(static_cast<int>(periods.size()), 3000));
+
   std::printf("show of %d one-second frames: %.3f s, drift %+.1f ms\n", frames, ended / 1e9,
               ended / 1e6 - frames * 1000.0);
   std::printf("reveal clock period: median %.2f ms, p99 %.2f ms, over %zu ticks\n",
               percentile(periods, 0.5), percentile(periods, 0.99), periods.size());
   std::printf("between tick ends (the period plus the change in tick work): p99 %.2f ms\n",
               percentile(ends, 0.99));
+  std::printf("bare Qt window, same timer, 20 tiles a tick: median %.2f ms, p99 %.2f ms, over "
+              "%zu ticks; show / bare p99 %.2f\n",
+              percentile(bare, 0.5), percentile(bare, 0.99), bare.size(),
+              percentile(periods, 0.99) / percentile(bare, 0.99));
   std::printf("frame change to first tile: median %.2f ms, p99 %.2f ms, max %.2f ms, over %zu "
               "frames of %dx%d\n",
               percentile(firsttile, 0.5), percentile(firsttile, 0.99), percentile(firsttile, 1.0),
               firsttile.size(), size.width(), size.height());
   std::printf("work per reveal tick: median %.3f ms, p99 %.3f ms, max %.3f ms\n",
               percentile(work, 0.5), percentile(work, 0.99), percentile(work, 1.0));
-  delete Form3;
   return 0;
 }
