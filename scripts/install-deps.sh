@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
-  libjpeg62-turbo-dev libexif-dev libheif-dev
+  libjpeg62-turbo-dev libexif-dev libheif-dev libfontconfig-dev
   # the video export: appsrc and the discoverer (gstreamer-app, gstreamer-pbutils)
   libgstreamer-plugins-base1.0-dev
   # MIDI sounds decoded for an exported video (GStreamer's fluidsynth decoder)

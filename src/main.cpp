@@ -11,7 +11,9 @@ int main(int argc, char *argv[]) {
   if (isexportcommand(argc, argv))
     return runexportcommand(argc, argv);
   returnpicturememory();
+  std::jthread fontconfiguration = readfontconfiguration();
   QApplication app(argc, argv);
+  fontconfiguration.join();
   QApplication::setApplicationName(QStringLiteral("Quillane Ver1.88M"));
   mapjapanesefonts();
   loadjapanesetranslations(app);

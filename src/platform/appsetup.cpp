@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QToolTip>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 void returnpicturememory() {
@@ -31,6 +32,10 @@ private:
   int delay_;
 };
 } // namespace
+
+std::jthread readfontconfiguration() {
+  return std::jthread([] { FcInit(); });
+}
 
 void mapjapanesefonts() {
   const QStringList proportional = {QStringLiteral("IPAPGothic"),

@@ -2,6 +2,8 @@
 // Japanese standard buttons, and the look and timing of hints.
 #pragma once
 
+#include <thread>
+
 class QApplication;
 
 // Gives each picture-sized buffer (a megabyte and up) a mapping of its own,
@@ -10,6 +12,11 @@ class QApplication;
 // its heaps, so an endless show's memory creeps up frame after frame. Call
 // before the first picture is loaded.
 void returnpicturememory();
+
+// Reads the font configuration (~10 ms here) on a thread of its own, while
+// the display connection is made; join it before the first font is used.
+// Qt would read it on the window's thread when the first text is measured.
+std::jthread readfontconfiguration();
 
 // Maps the Windows Japanese font names to the installed IPA fonts.
 void mapjapanesefonts();
