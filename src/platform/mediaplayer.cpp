@@ -1,6 +1,5 @@
 #include "platform/mediaplayer.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include "core/apperror.h"
 #include "core/sld0.h"
 #include "platform/media/mediabackend.h"
+#include "platform/modulepath.h"
 #include "platform/quietaudio.h"
 #include "platform/sjiscodec.h"
 
@@ -18,8 +18,7 @@ constexpr const char *modulename = "libquillane_media.so";
 // until the program ends.
 MakeMediaBackend loadmodule() {
   static const MakeMediaBackend make = []() -> MakeMediaBackend {
-    const QString path = mediamodulepath();
-    QLibrary module(path);
+    QLibrary module(modulepath(QString::fromLatin1(modulename)));
     if (!module.load()) {
       std::fprintf(stderr, "quillane: no sound or movie: %s\n", qPrintable(module.errorString()));
       return nullptr;
@@ -29,14 +28,6 @@ MakeMediaBackend loadmodule() {
   return make;
 }
 } // namespace
-
-QString mediamodulepath() {
-  QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + modulename;
-  if (QFileInfo::exists(beside))
-    return beside;
-  const QString dir = qEnvironmentVariable("QUILLANE_MODULE_DIR");
-  return dir.isEmpty() ? beside : dir + QLatin1Char('/') + modulename;
-}
 
 MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
 

@@ -45,7 +45,3 @@ private:
   bool done_ = true;
   bool failed_ = false;
 };
-
-// Where the media module is looked for: beside the program, then in the
-// folder QUILLANE_MODULE_DIR names (the build's, for the tests).
-QString mediamodulepath();

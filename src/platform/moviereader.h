@@ -1,6 +1,6 @@
-// A movie decoded picture by picture for the video export: GStreamer decodes
-// and scales it on its own threads, a few pictures ahead at most, so a long
-// movie takes no more memory than a short one.
+// A movie decoded picture by picture for the video export: GStreamer (in its
+// module) decodes and scales it on its own threads, a few pictures ahead at
+// most, so a long movie takes no more memory than a short one.
 #pragma once
 
 #include <QImage>
@@ -10,14 +10,10 @@
 #include <optional>
 #include <string>
 
-// What the export needs to know of a movie before it plays it.
-struct MovieInfo {
-  std::int64_t nanoseconds = 0;
-  QSize size; // as it is shown: square pixels
-};
+#include "platform/gst/gstmodule.h"
 
 // The movie's length and picture size, or nothing when it has no picture
-// GStreamer can decode.
+// GStreamer can decode (or the GStreamer module is missing).
 std::optional<MovieInfo> probemovie(const std::string &nativepath);
 
 class MovieReader {
@@ -35,11 +31,9 @@ public:
   // after the end or a failure.
   const QImage &pictureat(std::int64_t nanoseconds);
   // The movie stopped with an error before its end.
-  bool failed() const { return failed_; }
+  bool failed() const { return pictures_ && pictures_->failed(); }
 
 private:
-  struct Pipeline;
-  std::unique_ptr<Pipeline> pipeline_;
-  QImage current_;
-  bool ended_ = false, failed_ = false;
+  std::unique_ptr<MoviePictures> pictures_;
+  QImage none_;
 };

@@ -8,9 +8,6 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
-#include <gst/app/gstappsink.h>
-#include <gst/app/gstappsrc.h>
-#include <gst/gst.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,76 +17,12 @@
 #include "core/ownfiles.h"
 #include "core/reveal.h"
 #include "core/showtimeline.h"
+#include "platform/gstlibrary.h"
 #include "platform/moviereader.h"
 #include "platform/pictureload.h"
 #include "platform/sjiscodec.h"
 
 namespace {
-void initgstreamer() {
-  static std::once_flag once;
-  std::call_once(once, [] { gst_init(nullptr, nullptr); });
-}
-
-// Owns a GStreamer object reference.
-struct Unref {
-  void operator()(gpointer object) const { gst_object_unref(object); }
-};
-using GstPtr = std::unique_ptr<GstElement, Unref>;
-using BusPtr = std::unique_ptr<GstBus, Unref>;
-
-QString takeerror(GstMessage *message) {
-  GError *error = nullptr;
-  gst_message_parse_error(message, &error, nullptr);
-  QString text = QString::fromUtf8(error ? error->message : "GStreamer error");
-  g_clear_error(&error);
-  gst_message_unref(message);
-  return text;
-}
-
-bool hasfactory(const char *name) {
-  GstElementFactory *factory = gst_element_factory_find(name);
-  if (!factory)
-    return false;
-  gst_object_unref(factory);
-  return true;
-}
-
-// --- decoding a sound into memory -----------------------------------------
-
-struct DecodeLinks {
-  GstElement *pipeline = nullptr;
-  GstElement *convert = nullptr;
-  std::atomic<bool> allpads{false}; // the decoder has shown every stream
-};
-
-void onallpads(GstElement *, gpointer data) {
-  static_cast<DecodeLinks *>(data)->allpads = true;
-}
-
-void ondecodedpad(GstElement *, GstPad *pad, gpointer data) {
-  auto *links = static_cast<DecodeLinks *>(data);
-  GstCaps *caps = gst_pad_get_current_caps(pad);
-  if (!caps)
-    caps = gst_pad_query_caps(pad, nullptr);
-  const gchar *kind = gst_structure_get_name(gst_caps_get_structure(caps, 0));
-  const bool audio = g_str_has_prefix(kind, "audio/");
-  gst_caps_unref(caps);
-  GstPad *sink = gst_element_get_static_pad(links->convert, "sink");
-  if (audio && !gst_pad_is_linked(sink)) {
-    gst_pad_link(pad, sink);
-  } else {
-    // A movie's picture, or a second sound track: taken and dropped.
-    GstElement *drop = gst_element_factory_make("fakesink", nullptr);
-    g_object_set(drop, "sync", FALSE, nullptr);
-    gst_bin_add(GST_BIN(links->pipeline), drop);
-    gst_element_sync_state_with_parent(drop);
-    GstPad *dropsink = gst_element_get_static_pad(drop, "sink");
-    gst_pad_link(pad, dropsink);
-    gst_object_unref(dropsink);
-  }
-  gst_object_unref(sink);
-}
-
 // --- the frame drawing -----------------------------------------------------
 
 // A video frame as the show's window would show it at the same moment.
@@ -269,80 +202,25 @@ std::string lowercaseextension(const std::string &path) {
   return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
 }
 
-// The pipeline for a container, or an error naming what is missing.
-std::string pipelinetext(const std::string &extension, QSize size, QString &error) {
-  const auto need = [&error](const char *name) {
-    if (!hasfactory(name) && error.isEmpty())
-      error = QStringLiteral("GStreamer の要素 %1 がありません（プラグインを入れてください）")
-                  .arg(QString::fromLatin1(name));
-  };
-  for (const char *name :
-       {"appsrc", "queue", "videoconvert", "audioconvert", "audioresample", "filesink"})
-    need(name);
-  const std::string video = "appsrc name=video ! queue ! videoconvert n-threads=2 ! ";
-  const std::string audio = "appsrc name=audio ! queue ! audioconvert ! audioresample ! ";
-  const int pixels = size.width() * size.height();
-  if (extension == "mp4") {
-    need("x264enc");
-    need("mp4mux");
-    need("h264parse");
-    const char *aac = hasfactory("avenc_aac") ? "avenc_aac" : "voaacenc";
-    need(aac);
-    return video + "x264enc speed-preset=veryfast key-int-max=300 bitrate=" +
-           std::to_string(std::clamp(pixels / 400, 1500, 40000)) +
-           " ! video/x-h264,profile=high ! h264parse ! queue ! mp4mux name=mux ! filesink "
-           "name=sink " +
-           audio + aac + " bitrate=192000 ! queue ! mux.";
-  }
-  if (extension == "webm") {
-    need("vp9enc");
-    need("webmmux");
-    need("opusenc");
-    return video +
-           "vp9enc deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
-           "keyframe-max-dist=300 "
-           "end-usage=vbr target-bitrate=" +
-           std::to_string(std::clamp(pixels * 2, 1000000, 40000000)) +
-           " ! queue ! webmmux name=mux ! filesink name=sink " + audio +
-           "opusenc bitrate=128000 ! queue ! mux.";
-  }
-  error = QStringLiteral("動画の形式は拡張子 .mp4 か .webm で選んでください");
-  return {};
-}
-
 class Export {
 public:
   Export(const SlideTable &t, const VideoExportSettings &s, const VideoExportProgress &progress)
       : t_(t), s_(s), progress_(progress) {}
 
   VideoExportResult run() {
-    initgstreamer();
+    const GstModule *gst = gstmodule();
+    if (!gst)
+      return fail(QStringLiteral("動画の書き出しを始められません: %1").arg(gstmoduleerror()));
+    encoder_ = gst->makeencoder();
     const std::string extension = lowercaseextension(s_.output);
-    QString error;
-    const std::string text = pipelinetext(extension, s_.size, error);
-    if (!error.isEmpty())
+    if (const QString error = encoder_->check(extension, s_.size); !error.isEmpty())
       return fail(error);
     if (!maketemporary())
       return result_;
     if (!plan())
       return fail(QStringLiteral("書き出すコマがありません"));
-
-    GError *parseerror = nullptr;
-    pipeline_.reset(gst_parse_launch(text.c_str(), &parseerror));
-    if (parseerror) {
-      const QString message = QString::fromUtf8(parseerror->message);
-      g_clear_error(&parseerror);
-      return fail(message);
-    }
-    GstPtr sink(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "sink"));
-    g_object_set(sink.get(), "location", temporary_.c_str(), nullptr);
-    video_.reset(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "video"));
-    audio_.reset(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "audio"));
-    setupsources();
-    bus_.reset(gst_element_get_bus(pipeline_.get()));
-    if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-      return fail(buserror(QStringLiteral("動画の書き出しを始められません")));
-
+    if (const QString error = encoder_->start(extension, s_.size, temporary_); !error.isEmpty())
+      return fail(error);
     if (!encode())
       return result_;
     return finish();
@@ -358,10 +236,7 @@ private:
     return result_;
   }
 
-  void stoppipeline() {
-    if (pipeline_)
-      gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
-  }
+  void stoppipeline() { encoder_.reset(); }
 
   bool maketemporary() {
     const QFileInfo out(QString::fromStdString(s_.output));
@@ -393,7 +268,7 @@ private:
         found = movies_.emplace(path, probemovie(nativename(path))).first;
       if (!found->second)
         return std::nullopt;
-      return gst_util_uint64_scale(guint64(found->second->nanoseconds), videoaudiorate, GST_SECOND);
+      return found->second->nanoseconds * videoaudiorate / 1'000'000'000;
     };
     const std::uint32_t seed = s_.seed ? *s_.seed : std::random_device()();
     timeline_ = planshow(t_, s_.from, s_.to, length, movielength, videoaudiorate, seed);
@@ -415,60 +290,8 @@ private:
     return timeline_.length > 0;
   }
 
-  void setupsources() {
-    GstCaps *videocaps = gst_caps_new_simple(
-        "video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, s_.size.width(),
-        "height", G_TYPE_INT, s_.size.height(), "framerate", GST_TYPE_FRACTION, videofps, 1,
-        "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
-    GstCaps *audiocaps = gst_caps_new_simple(
-        "audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
-        "rate", G_TYPE_INT, videoaudiorate, "channels", G_TYPE_INT, 2, nullptr);
-    g_object_set(video_.get(), "caps", videocaps, "format", GST_FORMAT_TIME, nullptr);
-    g_object_set(audio_.get(), "caps", audiocaps, "format", GST_FORMAT_TIME, nullptr);
-    gst_caps_unref(videocaps);
-    gst_caps_unref(audiocaps);
-  }
-
-  QString buserror(const QString &fallback) {
-    if (GstMessage *m = gst_bus_pop_filtered(bus_.get(), GST_MESSAGE_ERROR))
-      return takeerror(m);
-    return fallback;
-  }
-
-  // Waits while the encoder is behind, so that a few frames at most wait in
-  // memory; an error downstream ends the wait (a blocking push would wait
-  // for ever on a pipeline that stopped).
-  bool push(GstElement *source, GstBuffer *buffer, guint64 waiting) {
-    while (gst_app_src_get_current_level_bytes(GST_APP_SRC(source)) > waiting) {
-      if (GstMessage *m =
-              gst_bus_timed_pop_filtered(bus_.get(), GST_MSECOND * 2, GST_MESSAGE_ERROR)) {
-        gst_buffer_unref(buffer);
-        fail(takeerror(m));
-        return false;
-      }
-    }
-    if (gst_app_src_push_buffer(GST_APP_SRC(source), buffer) == GST_FLOW_OK)
-      return true;
-    fail(buserror(QStringLiteral("動画の書き出しが止まりました")));
-    return false;
-  }
-
-  GstBuffer *framebuffer(const QImage &image, std::int64_t f) {
-    const gsize bytes = gsize(image.sizeInBytes());
-    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
-    gst_buffer_fill(buffer, 0, image.constBits(), bytes);
-    stamp(buffer, f);
-    return buffer;
-  }
-
-  static void stamp(GstBuffer *buffer, std::int64_t f) {
-    const GstClockTime at = gst_util_uint64_scale(guint64(f), GST_SECOND, videofps);
-    GST_BUFFER_PTS(buffer) = at;
-    GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(guint64(f + 1), GST_SECOND, videofps) - at;
-  }
-
   // The sound of video frame f: the clips playing then, summed.
-  GstBuffer *soundbuffer(std::int64_t f) {
+  std::vector<std::int16_t> sound(std::int64_t f) {
     constexpr std::int64_t perframe = videoaudiorate / videofps;
     const std::int64_t from = f * perframe, to = from + perframe;
     std::vector<std::int32_t> sum(std::size_t(perframe * 2), 0);
@@ -493,15 +316,10 @@ private:
         sum[out + 1] += pcm[in + 1];
       }
     }
-    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, sum.size() * 2, nullptr);
-    GstMapInfo map;
-    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
-    auto *samples = reinterpret_cast<std::int16_t *>(map.data);
+    std::vector<std::int16_t> samples(sum.size());
     for (std::size_t i = 0; i < sum.size(); ++i)
       samples[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
-    gst_buffer_unmap(buffer, &map);
-    stamp(buffer, f);
-    return buffer;
+    return samples;
   }
 
   // The video frame that shows the moment at sample, to the nearest.
@@ -566,8 +384,7 @@ private:
         ++segment;
       }
       if (movie) {
-        const std::int64_t at =
-            std::int64_t(gst_util_uint64_scale(guint64(f - segmentstart), GST_SECOND, videofps));
+        const std::int64_t at = (f - segmentstart) * 1'000'000'000 / videofps;
         canvas.drawmovie(movie->pictureat(at));
         if (movie->failed()) {
           movie.reset();
@@ -579,12 +396,8 @@ private:
         // The reveal ticks every 10 ms of video time: 10/3 ticks a frame.
         canvas.advance((f - segmentstart) * 100 / videofps);
       }
-      const guint64 framebytes = guint64(canvas.image().sizeInBytes());
-      if (!push(video_.get(), framebuffer(canvas.image(), f), framebytes * 2) ||
-          !push(audio_.get(), soundbuffer(f), 1 << 20))
-        return false;
-      if (GstMessage *m = gst_bus_pop_filtered(bus_.get(), GST_MESSAGE_ERROR)) {
-        fail(takeerror(m));
+      if (!encoder_->push(canvas.image(), sound(f), f)) {
+        fail(encoder_->error());
         return false;
       }
       if (progress_ && !progress_(f + 1, total)) {
@@ -597,14 +410,8 @@ private:
   }
 
   VideoExportResult finish() {
-    gst_app_src_end_of_stream(GST_APP_SRC(video_.get()));
-    gst_app_src_end_of_stream(GST_APP_SRC(audio_.get()));
-    GstMessage *m = gst_bus_timed_pop_filtered(bus_.get(), GST_CLOCK_TIME_NONE,
-                                               GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    if (m && GST_MESSAGE_TYPE(m) == GST_MESSAGE_ERROR)
-      return fail(takeerror(m));
-    if (m)
-      gst_message_unref(m);
+    if (const QString error = encoder_->finish(); !error.isEmpty())
+      return fail(error);
     stoppipeline();
     if (std::rename(temporary_.c_str(), s_.output.c_str()) != 0)
       return fail(QStringLiteral("%1 に書き込めません").arg(fromnative(s_.output)));
@@ -622,79 +429,13 @@ private:
   std::map<std::string, std::optional<MovieInfo>> movies_;
   std::size_t firstclip_ = 0;
   std::string temporary_;
-  GstPtr pipeline_, video_, audio_;
-  BusPtr bus_;
+  std::unique_ptr<VideoEncoder> encoder_;
 };
 } // namespace
 
 std::optional<std::vector<std::int16_t>> decodesound(const std::string &nativepath) {
-  initgstreamer();
-  if (!QFileInfo(QString::fromStdString(nativepath)).isFile())
-    return std::nullopt;
-  GError *error = nullptr;
-  gchar *uri = gst_filename_to_uri(nativepath.c_str(), &error);
-  if (!uri) {
-    g_clear_error(&error);
-    return std::nullopt;
-  }
-  GstPtr pipeline(gst_pipeline_new(nullptr));
-  GstElement *decode = gst_element_factory_make("uridecodebin", nullptr);
-  GstElement *convert = gst_element_factory_make("audioconvert", nullptr);
-  GstElement *resample = gst_element_factory_make("audioresample", nullptr);
-  GstElement *sink = gst_element_factory_make("appsink", nullptr);
-  if (!decode || !convert || !resample || !sink) {
-    g_free(uri);
-    return std::nullopt;
-  }
-  g_object_set(decode, "uri", uri, nullptr);
-  g_free(uri);
-  GstCaps *caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
-                                      G_TYPE_STRING, "interleaved", "rate", G_TYPE_INT,
-                                      videoaudiorate, "channels", G_TYPE_INT, 2, nullptr);
-  g_object_set(sink, "caps", caps, "sync", FALSE, nullptr);
-  gst_caps_unref(caps);
-  gst_bin_add_many(GST_BIN(pipeline.get()), decode, convert, resample, sink, nullptr);
-  gst_element_link_many(convert, resample, sink, nullptr);
-  DecodeLinks links;
-  links.pipeline = pipeline.get();
-  links.convert = convert;
-  g_signal_connect(decode, "pad-added", G_CALLBACK(ondecodedpad), &links);
-  g_signal_connect(decode, "no-more-pads", G_CALLBACK(onallpads), &links);
-  GstPad *convertsink = gst_element_get_static_pad(convert, "sink");
-
-  std::vector<std::int16_t> pcm;
-  bool ok = gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-  GstBus *bus = gst_element_get_bus(pipeline.get());
-  int idle = 0;
-  while (ok) {
-    if (GstSample *sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), GST_SECOND / 10)) {
-      idle = 0;
-      GstBuffer *buffer = gst_sample_get_buffer(sample);
-      GstMapInfo map;
-      if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        const auto *samples = reinterpret_cast<const std::int16_t *>(map.data);
-        pcm.insert(pcm.end(), samples, samples + map.size / 2);
-        gst_buffer_unmap(buffer, &map);
-      }
-      gst_sample_unref(sample);
-      continue;
-    }
-    if (gst_app_sink_is_eos(GST_APP_SINK(sink)))
-      break;
-    if (GstMessage *m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-      gst_message_unref(m);
-      ok = false;
-    }
-    // A file without sound (a silent movie) never reaches the sink.
-    if ((links.allpads && !gst_pad_is_linked(convertsink)) || ++idle > 100)
-      ok = false;
-  }
-  gst_object_unref(convertsink);
-  gst_object_unref(bus);
-  gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-  if (!ok || pcm.empty())
-    return std::nullopt;
-  return pcm;
+  const GstModule *gst = gstmodule();
+  return gst ? gst->decodesound(nativepath) : std::nullopt;
 }
 
 const std::vector<QSize> &videosizes() {

@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "core/sld0.h"
-
-constexpr int videofps = 30;
-constexpr int videoaudiorate = 48000;
+#include "platform/gst/gstmodule.h"
 
 struct VideoExportSettings {
   std::string output; // native file name ending in .mp4 or .webm (any letter case)

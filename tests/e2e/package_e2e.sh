@@ -17,6 +17,7 @@ deb=$(echo "$work"/pkg/quillane_*.deb)
 
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/contents"
 for f in ./usr/bin/quillane ./usr/libexec/quillane/quillane ./usr/libexec/quillane/libquillane_media.so \
+         ./usr/libexec/quillane/libquillane_gst.so \
          ./usr/share/quillane/mascot.bmp ./usr/share/quillane/avi.bmp ./usr/share/quillane/blank.bmp \
          ./usr/share/quillane/demo/demo.sld ./usr/share/quillane/help/index.html \
          ./usr/share/applications/org.quillane.Quillane.desktop \

@@ -1,0 +1,39 @@
+#include "platform/gstlibrary.h"
+
+#include <QLibrary>
+
+#include "platform/gst/gstmodule.h"
+#include "platform/modulepath.h"
+
+namespace {
+struct Loaded {
+  const GstModule *module = nullptr;
+  QString error;
+};
+
+const Loaded &loaded() {
+  static const Loaded once = [] {
+    Loaded l;
+    QLibrary library(modulepath(QStringLiteral("libquillane_gst.so")));
+    if (!library.load()) {
+      l.error = library.errorString();
+      return l;
+    }
+    const auto get = reinterpret_cast<GetGstModule>(library.resolve(QUILLANE_GST_ENTRY));
+    if (get)
+      l.module = get();
+    else
+      l.error = library.errorString();
+    return l;
+  }();
+  return once;
+}
+} // namespace
+
+const GstModule *gstmodule() {
+  return loaded().module;
+}
+
+QString gstmoduleerror() {
+  return loaded().error;
+}
