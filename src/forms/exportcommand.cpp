@@ -95,9 +95,7 @@ int runexportcommand(int argc, char *argv[]) {
 
   // The working folder as the editor sets it up: the pictures the show
   // falls back on, and the background colour from the settings file.
-  homedir = tonative(QDir::currentPath());
-  if (homedir.empty() || homedir.back() != '/')
-    homedir += '/';
+  homedir = workingfolder();
   bgcolor = readsettings(homedir + settingsini, [](const std::string &bytes) {
               return nativename(bytes);
             }).color;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -56,6 +55,7 @@ TForm1::TForm1(QWidget *parent) : ActivatedForm(parent) {
   move(2, 2);
   resize(795, 573);
   setMouseTracking(true);
+  decodefirstpicture();
   createcontrols();
   connecthandlers();
   FormCreate();
@@ -222,9 +222,7 @@ void TForm1::sethints() {
 }
 
 void TForm1::FormCreate() {
-  homedir = tonative(QDir::currentPath());
-  if (homedir.empty() || homedir.back() != '/')
-    homedir += '/';
+  homedir = workingfolder();
   const Settings settings = readsettings(
       homedir + settingsini, [](const std::string &bytes) { return nativename(bytes); });
   lastfile = settings.slidefilename;

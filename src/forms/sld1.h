@@ -181,6 +181,9 @@ private:
   // The frames either side of the current one, decoded for the same view
   // while the user looks at this one.
   void lookahead();
+  // The picture an empty editor opens on, decoded on a worker thread while
+  // the window is made.
+  static void decodefirstpicture();
 
   QTimer *aheadtimer_ = nullptr;
 };

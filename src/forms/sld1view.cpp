@@ -91,6 +91,10 @@ void TForm1::lookahead() {
   picturecache().ahead(paths, viewof(*Image1));
 }
 
+void TForm1::decodefirstpicture() {
+  picturecache().ahead({workingfolder() + mascotbmp}, {});
+}
+
 void TForm1::FormShow() {
   curframe = editframe;
   viewframe(curframe);

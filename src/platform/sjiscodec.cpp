@@ -1,5 +1,6 @@
 #include "platform/sjiscodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -169,4 +170,11 @@ QString fromnative(const std::string &nativepath) {
 
 std::string tonative(const QString &path) {
   return QFile::encodeName(path).toStdString();
+}
+
+std::string workingfolder() {
+  std::string folder = tonative(QDir::currentPath());
+  if (folder.empty() || folder.back() != '/')
+    folder += '/';
+  return folder;
 }
