@@ -1,11 +1,16 @@
 #include "platform/helpicon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
-QIcon helpicon() {
-  // A blue book with a white question mark.
-  QPixmap pixmap(64, 64);
+namespace {
+constexpr int side = 64;
+
+// A blue book with a white question mark.
+QPixmap drawhelpicon() {
+  QPixmap pixmap(side, side);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -21,5 +26,35 @@ QIcon helpicon() {
   p.setFont(f);
   p.setPen(Qt::white);
   p.drawText(QRectF(10, 4, 44, 46), Qt::AlignCenter, QStringLiteral("?"));
-  return QIcon(pixmap);
+  return pixmap;
+}
+
+// Draws the picture when it is first asked for, then shows it as an icon of
+// that one picture would (scaled down, greyed when disabled).
+class HelpIconEngine : public QIconEngine {
+public:
+  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+    drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return drawn().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+    const int fits = std::min({size.width(), size.height(), side});
+    return {fits, fits};
+  }
+  QIconEngine *clone() const override { return new HelpIconEngine(*this); }
+
+private:
+  QIcon &drawn() {
+    if (drawn_.isNull())
+      drawn_ = QIcon(drawhelpicon());
+    return drawn_;
+  }
+  QIcon drawn_;
+};
+} // namespace
+
+QIcon helpicon() {
+  return QIcon(new HelpIconEngine);
 }
