@@ -5,12 +5,10 @@
 #include <QPainter>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <random>
 
 #include "core/fit.h"
