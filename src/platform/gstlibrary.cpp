@@ -1,5 +1,7 @@
 #include "platform/gstlibrary.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include "platform/gst/gstmodule.h"
@@ -14,7 +16,12 @@ struct Loaded {
 const Loaded &loaded() {
   static const Loaded once = [] {
     Loaded l;
-    QLibrary library(modulepath(QStringLiteral("libquillane_gst.so")));
+    const QString path = modulepath(QStringLiteral("libquillane_gst.so"));
+    if (!QFileInfo::exists(path)) {
+      l.error = QStringLiteral("%1 がありません").arg(QDir::toNativeSeparators(path));
+      return l;
+    }
+    QLibrary library(path);
     if (!library.load()) {
       l.error = library.errorString();
       return l;

@@ -36,4 +36,14 @@ grep -q "書き出しました" "$work/err.log" || fail "no report on stderr"
 [ $? -eq 1 ] || fail "an unwritable folder should exit 1"
 grep -q "書き込めません" "$work/err.log" || fail "no reason given"
 [ ! -e "$work/out/x.mp4" ] || fail "a failed export left a file"
+
+# GStreamer comes in a module beside the program: a program without it says
+# so and writes nothing.
+mkdir "$work/bare"
+cp "$program" "$work/bare/"
+env -u QUILLANE_MODULE_DIR "$work/bare/$(basename "$program")" --export ../show/demo.sld \
+  ../out/y.mp4 2> "$work/err.log"
+[ $? -eq 1 ] || fail "a missing GStreamer module should exit 1"
+grep -q "libquillane_gst.so" "$work/err.log" || fail "the missing module is not named"
+[ ! -e "$work/out/y.mp4" ] || fail "an export without its module left a file"
 echo "export e2e: ok"
