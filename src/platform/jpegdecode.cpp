@@ -19,6 +19,7 @@
 #include "platform/orientation.h"
 #include "platform/picturefile.h"
 #include "platform/picturememory.h"
+#include "platform/pictureshrink.h"
 #include "platform/rowsplit.h"
 
 namespace {
@@ -380,10 +381,10 @@ QImage finish(Decoder &d, const Decoded &decoded) {
   QImage image = std::move(d.image);
   if (decoded.keep != image.rect())
     image = image.copy(decoded.keep);
-  image = upright(image, decoded.orientation);
-  if (decoded.scaleto.isValid() && decoded.scaleto != image.size())
-    image = image.scaled(decoded.scaleto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return image;
+  // Shrunk before it is turned: the turn then moves fewer pixels.
+  if (decoded.scaleto.isValid())
+    image = shrinkpicture(image, uprightsize(decoded.scaleto, decoded.orientation));
+  return upright(image, decoded.orientation);
 }
 
 QImage decodefile(const std::string &nativepath, const Request &request, QSize &natural) {

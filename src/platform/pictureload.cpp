@@ -14,6 +14,7 @@
 #include "platform/jpegdecode.h"
 #include "platform/metafile/metafile.h"
 #include "platform/picturefile.h"
+#include "platform/pictureshrink.h"
 #include "platform/qtpicture.h"
 
 namespace {
@@ -164,8 +165,7 @@ PictureRegion loadshowpicture(const std::string &nativepath, QSize limit, QSize 
     const FitSize fitted =
         fitsize(picture.image.width(), picture.image.height(), fitarea.width(), fitarea.height());
     if (QSize(fitted.width, fitted.height) != picture.image.size())
-      picture.image = picture.image.scaled(fitted.width, fitted.height, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+      picture.image = shrinkpicture(picture.image, QSize(fitted.width, fitted.height));
   }
   picture.natural = picture.image.size();
   return picture;
