@@ -3,9 +3,10 @@
 #include <QWidget>
 
 #include "core/sld0.h"
+#include "platform/appsetup.h"
 
 QFont formfont(int pixels, const char *family, bool bold) {
-  QFont f(QString::fromUtf8(family));
+  QFont f(installedfamily(QString::fromUtf8(family)));
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;

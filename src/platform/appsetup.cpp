@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QToolTip>
 #include <QTranslator>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
@@ -45,6 +48,28 @@ void mapjapanesefonts() {
   QFont::insertSubstitutions(QStringLiteral("MS PGothic"), proportional);
   QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), fixed);
   QFont::insertSubstitutions(QStringLiteral("MS Gothic"), fixed);
+}
+
+QString installedfamily(const QString &name) {
+  static QHash<QString, QString> found;
+  if (const auto known = found.constFind(name); known != found.cend())
+    return *known;
+  // The families themselves, not their aliases: fontconfig may alias the
+  // Windows name to the IPA font, and Qt would then take the long way.
+  // Qt keeps substitutes in lower case: the family is given as installed.
+  const QStringList installed = QFontDatabase::families();
+  QString family = name;
+  for (const QString &candidate : QStringList{name} + QFont::substitutes(name)) {
+    const auto at = std::find_if(installed.cbegin(), installed.cend(), [&](const QString &f) {
+      return f.compare(candidate, Qt::CaseInsensitive) == 0;
+    });
+    if (at != installed.cend()) {
+      family = *at;
+      break;
+    }
+  }
+  found.insert(name, family);
+  return family;
 }
 
 void loadjapanesetranslations(QApplication &app) {

@@ -2,6 +2,7 @@
 // Japanese standard buttons, and the look and timing of hints.
 #pragma once
 
+#include <QString>
 #include <thread>
 
 class QApplication;
@@ -20,6 +21,13 @@ std::jthread readfontconfiguration();
 
 // Maps the Windows Japanese font names to the installed IPA fonts.
 void mapjapanesefonts();
+
+// The installed family a Windows font name stands for: the name itself when
+// that font is installed, else the first installed family it is mapped to,
+// else the name. Asked for by that family, Qt finds the font at once; asked
+// for by a name it does not have, it first sorts every font on the machine
+// for the nearest (~5 ms of the editor's start here). The window's thread.
+QString installedfamily(const QString &name);
 
 // Loads Qt's Japanese translations for the standard dialogs' buttons.
 void loadjapanesetranslations(QApplication &app);
