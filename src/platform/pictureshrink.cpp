@@ -3,8 +3,10 @@
 #include <QColorSpace>
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/picturememory.h"
 
 namespace {
@@ -12,6 +14,9 @@ namespace {
 // times a column's weights (4096 in all) still fit 32 bits.
 constexpr int weightbits = 12;
 constexpr std::uint32_t allweight = 1u << weightbits;
+
+// A new picture of this many pixels and more is worth a second thread.
+constexpr qsizetype splitpixels = qsizetype{1} << 18;
 
 // Which old pixels each new one covers along one direction, and by how much.
 struct Spans {
@@ -66,24 +71,31 @@ template <int channels>
   }
 }
 
-template <int channels> [[gnu::always_inline]] inline void shrink(const QImage &from, QImage &to) {
-  const Spans across = spansfor(from.width(), to.width());
-  const Spans down = spansfor(from.height(), to.height());
-  const std::size_t values = std::size_t(to.width()) * channels;
+// The new picture's pixels and what is needed to make a band of its rows.
+struct Shrink {
+  const QImage &from;
+  uchar *to;
+  qsizetype tostride;
+  Spans across, down;
+};
+
+template <int channels>
+[[gnu::always_inline]] inline void shrinkrows(const Shrink &s, int top, int bottom) {
+  const std::size_t values = s.across.first.size() * channels;
   // Neighbouring new rows share at most the old row between them: the last
   // old row of each new one is kept for the next.
   std::vector<std::uint32_t> kept(values), scratch(values), sums(values);
   int keptrow = -1;
-  for (int y = 0; y < to.height(); ++y) {
+  for (int y = top; y < bottom; ++y) {
     std::fill(sums.begin(), sums.end(), 0);
-    const int first = down.first[y], count = down.count(y);
-    const std::uint32_t *w = down.weights.data() + down.begin[y];
+    const int first = s.down.first[y], count = s.down.count(y);
+    const std::uint32_t *w = s.down.weights.data() + s.down.begin[y];
     for (int k = 0; k < count; ++k) {
       const int row = first + k;
       const std::uint32_t *shrunk = kept.data();
       if (row != keptrow) {
         std::uint32_t *into = k == count - 1 ? kept.data() : scratch.data();
-        acrossrow<channels>(from.constScanLine(row), across, into);
+        acrossrow<channels>(s.from.constScanLine(row), s.across, into);
         if (k == count - 1)
           keptrow = row;
         shrunk = into;
@@ -91,7 +103,7 @@ template <int channels> [[gnu::always_inline]] inline void shrink(const QImage &
       for (std::size_t v = 0; v < values; ++v)
         sums[v] += shrunk[v] * w[k];
     }
-    uchar *out = to.scanLine(y);
+    uchar *out = s.to + y * s.tostride;
     for (std::size_t v = 0; v < values; ++v)
       out[v] = static_cast<uchar>((sums[v] + (1u << (2 * weightbits - 1))) >> (2 * weightbits));
   }
@@ -100,14 +112,21 @@ template <int channels> [[gnu::always_inline]] inline void shrink(const QImage &
 // Built for the wider vector units too, chosen at load time: the loops above
 // are written for the compiler to vectorise (nearly twice the speed of plain
 // x86-64 code here).
-[[gnu::target_clones("avx2", "sse4.1", "default")]] void shrinkcolour(const QImage &from,
-                                                                      QImage &to) {
-  shrink<4>(from, to);
+[[gnu::target_clones("avx2", "sse4.1", "default")]] void shrinkcolour(const Shrink &s, int top,
+                                                                      int bottom) {
+  shrinkrows<4>(s, top, bottom);
 }
 
-[[gnu::target_clones("avx2", "sse4.1", "default")]] void shrinkgrey(const QImage &from,
-                                                                    QImage &to) {
-  shrink<1>(from, to);
+[[gnu::target_clones("avx2", "sse4.1", "default")]] void shrinkgrey(const Shrink &s, int top,
+                                                                    int bottom) {
+  shrinkrows<1>(s, top, bottom);
+}
+
+void shrinkband(const Shrink &s, bool grey, int top, int bottom) {
+  if (grey)
+    shrinkgrey(s, top, bottom);
+  else
+    shrinkcolour(s, top, bottom);
 }
 } // namespace
 
@@ -129,10 +148,20 @@ QImage shrinkpicture(const QImage &picture, QSize to) {
   QImage shrunk = newpicture(to.width(), to.height(), format);
   if (shrunk.isNull())
     return shrunk;
-  if (format == QImage::Format_Grayscale8)
-    shrinkgrey(from, shrunk);
-  else
-    shrinkcolour(from, shrunk);
+  const Shrink s{from, shrunk.bits(), shrunk.bytesPerLine(), spansfor(from.width(), to.width()),
+                 spansfor(from.height(), to.height())};
+  const bool grey = format == QImage::Format_Grayscale8;
+  // In the window's thread a large one is shrunk in two bands at once, as
+  // Qt would; work done ahead keeps to its one core.
+  const int half = to.height() / 2;
+  if (qsizetype{to.width()} * to.height() >= splitpixels && !inbackground() &&
+      std::thread::hardware_concurrency() > 1) {
+    std::thread lower([&] { shrinkband(s, grey, half, to.height()); });
+    shrinkband(s, grey, 0, half);
+    lower.join();
+  } else {
+    shrinkband(s, grey, 0, to.height());
+  }
   shrunk.setColorSpace(from.colorSpace());
   shrunk.setDevicePixelRatio(from.devicePixelRatio());
   return shrunk;
