@@ -156,9 +156,8 @@ QImage shrinkpicture(const QImage &picture, QSize to) {
   const int half = to.height() / 2;
   if (qsizetype{to.width()} * to.height() >= splitpixels && !inbackground() &&
       std::thread::hardware_concurrency() > 1) {
-    std::thread lower([&] { shrinkband(s, grey, half, to.height()); });
+    const std::jthread lower([&] { shrinkband(s, grey, half, to.height()); });
     shrinkband(s, grey, 0, half);
-    lower.join();
   } else {
     shrinkband(s, grey, 0, to.height());
   }
