@@ -26,7 +26,8 @@ QImage newpicture(int width, int height, QImage::Format format) {
   const qsizetype bytesperline = ((qsizetype{width} * depth + 31) / 32) * 4;
   const std::size_t bytes =
       static_cast<std::size_t>(bytesperline) * static_cast<std::size_t>(height);
-  if (bytes < hugepage)
+  // Below half a huge page the rounding up would waste more than it saves.
+  if (bytes < hugepage / 2)
     return QImage(width, height, format);
 
   // Over-map by one huge page to place the buffer on a 2 MiB boundary, then
