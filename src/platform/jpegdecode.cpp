@@ -14,6 +14,7 @@
 
 #include "core/fit.h"
 #include "platform/background.h"
+#include "platform/jpegdc.h"
 #include "platform/jpegpreview.h"
 #include "platform/jpegsource.h"
 #include "platform/orientation.h"
@@ -56,7 +57,8 @@ void watchprogress(j_common_ptr cinfo) {
     errorexit(cinfo);
 }
 
-enum class Outcome { decoded, damaged, toolarge };
+// retry: the DC pass gave up; libjpeg decodes the file afresh.
+enum class Outcome { decoded, damaged, toolarge, retry };
 
 // Everything the decoding touches lives here, outside the function that calls
 // setjmp, so that nothing it needs after a longjmp is an indeterminate local.
@@ -73,6 +75,7 @@ struct Decoder {
   std::unique_ptr<RowSplit> split;
   std::thread helper;
   Outcome helperoutcome = Outcome::decoded;
+  bool dcpass = true; // a 1/8 decode may take the DC pass (jpegdc.h)
 
   Decoder() {
     cinfo.err = jpeg_std_error(&error.pub);
@@ -255,6 +258,29 @@ void startsplit(Decoder &d, const Setup &setup) {
   }
 }
 
+// The picture at 1/8 by the DC pass, from where jpeg_read_header left the
+// input.
+Outcome decodedc(Decoder &d, Decoded &out) {
+  jpeg_decompress_struct &cinfo = d.cinfo;
+  const auto format =
+      cinfo.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+  d.image = newpicture(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                       format);
+  if (d.image.isNull())
+    return Outcome::toolarge;
+  JpegDcInput input{cinfo.src->next_input_byte, cinfo.src->bytes_in_buffer};
+  if (d.fd >= 0) {
+    input.fd = d.fd;
+    input.offset = d.source.offset;
+    input.buffer = d.source.buffer.get();
+    input.capacity = JpegFileSource::capacity;
+  }
+  if (!decodejpegdc(cinfo, input, d.image))
+    return Outcome::retry;
+  out.keep = d.image.rect();
+  return Outcome::decoded;
+}
+
 // No object with a destructor may be alive here while libjpeg runs: a
 // longjmp out of it lands in this function and would skip that destructor.
 Outcome decode(Decoder &d, const Request &request, const std::string &nativepath, QSize &natural,
@@ -323,6 +349,8 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
     JDIMENSION width = static_cast<JDIMENSION>(part.width());
     jpeg_crop_scanline(&cinfo, &firstcolumn, &width);
   }
+  if (!region && d.dcpass && cinfo.scale_num * 8 == cinfo.scale_denom && jpegdcdecodable(cinfo))
+    return decodedc(d, out);
   const JDIMENSION top = region ? static_cast<JDIMENSION>(part.y()) : 0;
   const JDIMENSION height = region ? static_cast<JDIMENSION>(part.height()) : cinfo.output_height;
 
@@ -388,18 +416,23 @@ QImage finish(Decoder &d, const Decoded &decoded) {
 }
 
 QImage decodefile(const std::string &nativepath, const Request &request, QSize &natural) {
-  Decoder d;
-  d.fd = openpicture(nativepath);
-  Decoded decoded;
-  switch (decode(d, request, nativepath, natural, decoded)) {
-  case Outcome::decoded:
-    break;
-  case Outcome::damaged:
-    throw damagedpicture(nativepath);
-  case Outcome::toolarge:
-    throw picturetoolarge(nativepath);
+  for (const bool dcpass : {true, false}) {
+    Decoder d;
+    d.fd = openpicture(nativepath);
+    d.dcpass = dcpass;
+    Decoded decoded;
+    switch (decode(d, request, nativepath, natural, decoded)) {
+    case Outcome::decoded:
+      return finish(d, decoded);
+    case Outcome::damaged:
+      throw damagedpicture(nativepath);
+    case Outcome::toolarge:
+      throw picturetoolarge(nativepath);
+    case Outcome::retry:
+      break;
+    }
   }
-  return finish(d, decoded);
+  throw damagedpicture(nativepath); // not reached: libjpeg's decode never asks again
 }
 } // namespace
 
@@ -446,8 +479,14 @@ QImage decodejpegpreview(const std::string &nativepath, QSize box) {
   Decoded decoded;
   // A damaged preview is no reason to refuse the picture: the caller decodes
   // the picture itself instead.
-  if (decode(d, Request{denom, {}, {}, orientation}, nativepath, natural, decoded) !=
-      Outcome::decoded)
+  const Request request{denom, {}, {}, orientation};
+  Outcome outcome = decode(d, request, nativepath, natural, decoded);
+  if (outcome == Outcome::retry) {
+    jpeg_destroy_decompress(&d.cinfo);
+    d.dcpass = false;
+    outcome = decode(d, request, nativepath, natural, decoded);
+  }
+  if (outcome != Outcome::decoded)
     return {};
   return finish(d, decoded);
 }

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr std::size_t piece = std::size_t{256} << 10;
+constexpr std::size_t piece = JpegFileSource::capacity;
 
 JpegFileSource &sourceof(j_decompress_ptr cinfo) {
   return *reinterpret_cast<JpegFileSource *>(cinfo->src);

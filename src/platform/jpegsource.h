@@ -11,6 +11,7 @@
 // path (which wants several kilobytes buffered ahead) is nearly always taken:
 // with libjpeg's own 4 KiB stdio input it is missed on most blocks.
 struct JpegFileSource {
+  static constexpr std::size_t capacity = std::size_t{256} << 10; // bytes read at once
   jpeg_source_mgr pub{};
   int fd = -1;
   off_t offset = 0;
