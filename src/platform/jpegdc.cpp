@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -155,6 +157,10 @@ struct Table {
   // it moves along the block (64 at the end of block); 0: not in one lookup.
   // DC: low byte the code's length, high byte the value's bit count.
   std::array<std::uint16_t, 1 << lookbits> fast{};
+  // AC: the same for up to two codes in a row (most are a few bits each):
+  // bits 0-4 the first's bits to drop, 5-11 its move, 12-16 the bits of
+  // both, 17-23 the second's move (0 when the second does not fit).
+  std::array<std::uint32_t, 1 << lookbits> pairs{};
   std::array<std::int32_t, 17> maxcode{}; // largest code of each length, -1 when none
   std::array<std::int32_t, 17> offset{};  // code of a length → index in values
   std::array<std::uint8_t, 256> values{};
@@ -200,6 +206,21 @@ bool maketable(const JHUFF_TBL *spec, bool dc, Table &t) {
     t.maxcode[l] = spec->bits[l] ? code - 1 : -1;
     code <<= 1;
   }
+  if (!dc)
+    for (unsigned i = 0; i < t.fast.size(); ++i) {
+      const unsigned first = t.fast[i], length = first & 0xFF, move = first >> 8;
+      if (first == 0)
+        continue;
+      unsigned both = length, secondmove = 0;
+      const unsigned second = t.fast[(i << length) & (t.fast.size() - 1)];
+      // The second only when all its bits are among those looked at, and
+      // the first has not ended the block.
+      if (move < 64 && second != 0 && length + (second & 0xFF) <= lookbits) {
+        both += second & 0xFF;
+        secondmove = second >> 8;
+      }
+      t.pairs[i] = length | move << 5 | both << 12 | secondmove << 17;
+    }
   return true;
 }
 
@@ -219,7 +240,7 @@ struct Component {
   int planewidth, planeheight; // its DC samples
   int quant;                   // the DC's quantiser
   const Table *dc, *ac;
-  std::vector<std::uint8_t> plane;
+  std::uint8_t *plane = nullptr; // planewidth × planeheight
 };
 
 // A DC coefficient as libjpeg's 1×1 inverse transform draws it, wrapping
@@ -234,6 +255,33 @@ inline std::uint8_t dcsample(int coefficient, int quant) {
   if (index < 896)
     return 0;
   return static_cast<std::uint8_t>(index - 896);
+}
+
+// Memory for the planes, kept by each thread from one picture to the next up
+// to a photo's worth (fresh pages cost more to fault in than the pass takes
+// to fill them); more than that is the caller's own. Null when there is no
+// memory.
+struct PlaneMemory {
+  std::unique_ptr<std::uint8_t[]> own;
+  std::uint8_t *data = nullptr;
+};
+
+PlaneMemory planememory(std::size_t bytes) {
+  constexpr std::size_t kept = std::size_t{4} << 20;
+  thread_local std::unique_ptr<std::uint8_t[]> held;
+  thread_local std::size_t heldsize = 0;
+  PlaneMemory memory;
+  if (bytes > kept) {
+    memory.own.reset(new (std::nothrow) std::uint8_t[bytes]);
+    memory.data = memory.own.get();
+  } else {
+    if (bytes > heldsize) {
+      held.reset(new (std::nothrow) std::uint8_t[kept]);
+      heldsize = held ? kept : 0;
+    }
+    memory.data = held.get();
+  }
+  return memory;
 }
 
 // Decodes the scan's DC samples into each component's plane.
@@ -326,10 +374,18 @@ bool decodescan(const jpeg_decompress_struct &cinfo, ByteSource &source,
         for (int k = 1; k < 64;) {
           if (b.nbits < 32)
             b = fill(source, b);
-          const std::uint16_t entry = ac.fast[b.peek(lookbits)];
+          const std::uint32_t entry = ac.pairs[b.peek(lookbits)];
           if (entry != 0) {
-            b.drop(entry & 0xFF);
-            k += entry >> 8;
+            k += (entry >> 5) & 0x7F;
+            const int second = static_cast<int>(entry >> 17);
+            // Both codes, unless the first filled the block (rare): kept off
+            // the path from one lookup to the next.
+            if (__builtin_expect(k >= 64 && second != 0, 0)) {
+              b.drop(static_cast<int>(entry & 0x1F));
+              continue;
+            }
+            b.drop(static_cast<int>((entry >> 12) & 0x1F));
+            k += second;
             continue;
           }
           const int found = slowsymbol(ac, b.bits);
@@ -378,16 +434,15 @@ inline std::uint32_t clamp255(int v) {
 // change of colour across the block; the triangle filter libjpeg uses at
 // other scales (3/4 the nearer DC, 1/4 the farther, each way) follows it as
 // well from the DC alone.
-void doubleplane(Component &c) {
+void doubleplane(Component &c, std::uint8_t *out) {
   const int w = c.planewidth, h = c.planeheight;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(4 * w) * static_cast<std::size_t>(h));
   const auto at = [&](int x, int y) {
     return static_cast<int>(c.plane[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                     static_cast<std::size_t>(x)]);
   };
   for (int y = 0; y < 2 * h; ++y) {
     const int near = y / 2, far = std::clamp(y % 2 ? near + 1 : near - 1, 0, h - 1);
-    std::uint8_t *line = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(2 * w);
+    std::uint8_t *line = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(2 * w);
     const auto column = [&](int x) { return 3 * at(x, near) + at(x, far); };
     for (int x = 0; x < w; ++x) {
       const int here = column(x);
@@ -396,7 +451,7 @@ void doubleplane(Component &c) {
       line[2 * x + 1] = static_cast<std::uint8_t>((3 * here + right + 7) >> 4);
     }
   }
-  c.plane = std::move(out);
+  c.plane = out;
   c.planewidth *= 2;
   c.planeheight *= 2;
   c.hsample *= 2;
@@ -412,27 +467,48 @@ void writepicture(const jpeg_decompress_struct &cinfo, const std::vector<Compone
     const Component &y = components[0];
     for (int row = 0; row < height; ++row)
       std::memcpy(picture.scanLine(row),
-                  y.plane.data() +
-                      static_cast<std::size_t>(row) * static_cast<std::size_t>(y.planewidth),
+                  y.plane + static_cast<std::size_t>(row) * static_cast<std::size_t>(y.planewidth),
                   static_cast<std::size_t>(width));
     return;
   }
   static const ColourTables tables;
   const int maxh = cinfo.max_h_samp_factor, maxv = cinfo.max_v_samp_factor;
-  const Component &cy = components[0], &cb = components[1], &cr = components[2];
-  const int yh = maxh / cy.hsample, yv = maxv / cy.vsample;
-  const int bh = maxh / cb.hsample, bv = maxv / cb.vsample;
-  const int rh = maxh / cr.hsample, rv = maxv / cr.vsample;
+  // Each component's row at the picture's width: the plane's own row where
+  // it has a sample per pixel, else its samples repeated into a buffer.
+  struct Rows {
+    const Component *c;
+    int across, down; // pixels per sample
+    std::vector<int> column;
+    std::vector<std::uint8_t> buffer;
+    const std::uint8_t *at(int row) {
+      const std::uint8_t *plane =
+          c->plane + static_cast<std::size_t>(row / down) * static_cast<std::size_t>(c->planewidth);
+      if (across == 1)
+        return plane;
+      for (std::size_t x = 0; x < buffer.size(); ++x)
+        buffer[x] = plane[column[x]];
+      return buffer.data();
+    }
+  };
+  std::array<Rows, 3> rows;
+  for (std::size_t i = 0; i < 3; ++i) {
+    Rows &r = rows[i];
+    r.c = &components[i];
+    r.across = maxh / r.c->hsample;
+    r.down = maxv / r.c->vsample;
+    if (r.across != 1) {
+      r.column.resize(static_cast<std::size_t>(width));
+      r.buffer.resize(static_cast<std::size_t>(width));
+      for (int x = 0; x < width; ++x)
+        r.column[static_cast<std::size_t>(x)] = x / r.across;
+    }
+  }
   for (int row = 0; row < height; ++row) {
-    const auto line = [&](const Component &c, int v) {
-      return c.plane.data() +
-             static_cast<std::size_t>(row / v) * static_cast<std::size_t>(c.planewidth);
-    };
-    const std::uint8_t *ys = line(cy, yv), *bs = line(cb, bv), *rs = line(cr, rv);
+    const std::uint8_t *ys = rows[0].at(row), *bs = rows[1].at(row), *rs = rows[2].at(row);
     auto *out = reinterpret_cast<std::uint32_t *>(picture.scanLine(row));
     for (int x = 0; x < width; ++x) {
-      const int y = ys[x / yh];
-      const std::size_t b = bs[x / bh], r = rs[x / rh];
+      const int y = ys[x];
+      const std::size_t b = bs[x], r = rs[x];
       const int red = y + tables.crr[r];
       const int green = y + ((tables.cbg[b] + tables.crg[r]) >> 16);
       const int blue = y + tables.cbb[b];
@@ -471,8 +547,12 @@ bool decodejpegdc(const jpeg_decompress_struct &cinfo, const JpegDcInput &input,
   const bool interleaved = count > 1;
   for (int c = 0; c < count; ++c) {
     const jpeg_component_info &info = *cinfo.cur_comp_info[c];
-    const JQUANT_TBL *quant = cinfo.quant_tbl_ptrs[info.quant_tbl_no];
-    const int dcno = info.dc_tbl_no, acno = info.ac_tbl_no;
+    // The table numbers are the file's own bytes, checked by libjpeg only
+    // when it starts decoding.
+    const int quantno = info.quant_tbl_no, dcno = info.dc_tbl_no, acno = info.ac_tbl_no;
+    if (quantno < 0 || quantno >= NUM_QUANT_TBLS)
+      return false;
+    const JQUANT_TBL *quant = cinfo.quant_tbl_ptrs[quantno];
     if (!quant || dcno < 0 || dcno >= NUM_HUFF_TBLS || acno < 0 || acno >= NUM_HUFF_TBLS)
       return false;
     if (!dcmade[static_cast<std::size_t>(dcno)]) {
@@ -501,8 +581,28 @@ bool decodejpegdc(const jpeg_decompress_struct &cinfo, const JpegDcInput &input,
       comp.planewidth = static_cast<int>((cinfo.image_width + 7) / 8);
       comp.planeheight = static_cast<int>((cinfo.image_height + 7) / 8);
     }
-    comp.plane.resize(static_cast<std::size_t>(comp.planewidth) *
-                      static_cast<std::size_t>(comp.planeheight));
+  }
+  // A component libjpeg brings up by a transform (both ways at least
+  // doubled: 4:2:0 chroma) is doubled by the filter, the rest repeated.
+  std::array<bool, 3> doubled{};
+  std::size_t bytes = 0;
+  for (int c = 0; c < count; ++c) {
+    const Component &comp = components[static_cast<std::size_t>(c)];
+    const auto size =
+        static_cast<std::size_t>(comp.planewidth) * static_cast<std::size_t>(comp.planeheight);
+    doubled[static_cast<std::size_t>(c)] = count == 3 &&
+                                           (cinfo.max_h_samp_factor / comp.hsample) % 2 == 0 &&
+                                           (cinfo.max_v_samp_factor / comp.vsample) % 2 == 0;
+    bytes += doubled[static_cast<std::size_t>(c)] ? 5 * size : size;
+  }
+  const PlaneMemory planes = planememory(bytes);
+  if (!planes.data)
+    return false;
+  std::uint8_t *memory = planes.data;
+  for (Component &comp : components) {
+    comp.plane = memory;
+    memory +=
+        static_cast<std::size_t>(comp.planewidth) * static_cast<std::size_t>(comp.planeheight);
   }
   // The scan lists the components in their frame order for any file this
   // takes: Y first.
@@ -512,10 +612,14 @@ bool decodejpegdc(const jpeg_decompress_struct &cinfo, const JpegDcInput &input,
   ByteSource source(input);
   if (!decodescan(cinfo, source, components))
     return false;
-  if (count == 3 && cinfo.max_h_samp_factor == 2 && cinfo.max_v_samp_factor == 2)
-    for (Component &c : components)
-      if (c.hsample == 1 && c.vsample == 1)
-        doubleplane(c);
+  for (int c = 0; c < count; ++c)
+    if (doubled[static_cast<std::size_t>(c)]) {
+      Component &comp = components[static_cast<std::size_t>(c)];
+      std::uint8_t *out = memory;
+      memory += 4 * static_cast<std::size_t>(comp.planewidth) *
+                static_cast<std::size_t>(comp.planeheight);
+      doubleplane(comp, out);
+    }
   writepicture(cinfo, components, picture);
   return true;
 }

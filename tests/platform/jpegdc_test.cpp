@@ -244,6 +244,13 @@ TEST(JpegDc, LeavesToLibjpegWhatItDoesNotTakeOn) {
   marker[good.size() / 2] = 0xFF;
   marker[good.size() / 2 + 1] = 0xD9;
   damages.push_back({"an end marker inside", marker});
+  Bytes table = good;
+  for (std::size_t i = 0; i + 12 < table.size(); ++i)
+    if (table[i] == 0xFF && table[i + 1] == 0xC0) {
+      table[i + 12] = 198; // the first component's quantisation table number
+      break;
+    }
+  damages.push_back({"a table number out of range", table});
   for (const Damage &d : damages) {
     SCOPED_TRACE(d.name);
     const QImage reference = libjpegeighth(d.bytes);
