@@ -9,11 +9,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
 
+#include "../tests/fixtures/camerafile.h"
 #include "photo.h"
 #include "platform/pictureload.h"
 
@@ -52,6 +54,30 @@ void FittedShowFrame(benchmark::State &state) {
     benchmark::DoNotOptimize(loadshowpicture(path, area, area));
 }
 BENCHMARK(FittedShowFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// A phone's portrait: the same photo stored on its side, with the EXIF turn.
+const std::string &turnedphoto() {
+  static const std::string path = [] {
+    QFile file(photo());
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    camerafile::Parts parts;
+    parts.photo.assign(bytes.begin(), bytes.end());
+    parts.orientation = 6;
+    const std::string p =
+        QFileInfo(photo()).dir().filePath(QStringLiteral("turned.jpg")).toStdString();
+    camerafile::write(p, camerafile::assemble(parts));
+    return p;
+  }();
+  return path;
+}
+
+void FittedTurnedShowFrame(benchmark::State &state) {
+  const QSize area(1920, 1080 - 32);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadshowpicture(turnedphoto(), area, area));
+}
+BENCHMARK(FittedTurnedShowFrame)->Unit(benchmark::kMillisecond);
 
 void FullDecode(benchmark::State &state) {
   const std::string path = photo().toStdString();

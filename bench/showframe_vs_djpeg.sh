@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prepares a show frame from a 6000×4000 photo — fitted to 1920×1080 and
-# 3840×2160, and the region a 1920×1080 screen shows with fitting off — and
+# 3840×2160, the same photo stored on its side with an EXIF turn fitted to
+# 1920×1080, and the region a 1920×1080 screen shows with fitting off — and
 # decodes the whole file with djpeg in the same run; decodes a 12-MP HEIC
 # beside heif-convert; prints the ratios.
 # Usage: bench/showframe_vs_djpeg.sh [build folder]
@@ -19,6 +20,8 @@ for label, name, target in [
         ("full decode", "FullDecode", 0.8)]:
     t = ms(name)
     print(f"{label:26} {t:8.1f} ms  {t / djpeg:5.2f}x djpeg  (target: at most {target})")
+turned = ms("FittedTurnedShowFrame")
+print(f"portrait (EXIF turn) fitted {turned:7.1f} ms  {turned / djpeg:5.2f}x djpeg")
 step = ms("EditorStep")
 print(f"editor step, 750x351 box   {step:8.1f} ms  {step / eighth:5.2f}x djpeg -scale 1/8 "
       f"({eighth:.1f} ms; target: at most 1.1)")

@@ -6,10 +6,11 @@
 #include <string>
 
 // Decodes the JPEG file at nativepath at 1/scaledenom of its size (1, 2, 4 or
-// 8) with libjpeg's DCT scaling, so a thumbnail never pays for the full
-// picture. Colour comes back as Format_RGB32, grayscale as Format_Grayscale8.
-// A file cut short shows what was decoded, as photo viewers do. Raises the
-// picture file errors of picturefile.h.
+// 8) with libjpeg's DCT scaling (at 1/8 by the DC pass of jpegdc.h), so a
+// thumbnail never pays for the full picture. Colour comes back as
+// Format_RGB32, grayscale as Format_Grayscale8. A file cut short shows what
+// was decoded, as photo viewers do. Raises the picture file errors of
+// picturefile.h.
 QImage decodejpeg(const std::string &nativepath, int scaledenom);
 
 // Decodes only the top-left part of the upright JPEG at full scale that fits
