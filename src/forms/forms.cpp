@@ -1,6 +1,7 @@
 #include "forms/forms.h"
 
 #include "forms/datamodule.h"
+#include "forms/formstyle.h"
 #include "forms/sld1.h"
 #include "forms/sld2.h"
 #include "forms/sld3.h"
@@ -9,6 +10,7 @@
 #include "forms/sld7.h"
 #include "forms/sld8.h"
 
+#include <QApplication>
 #include <QTimer>
 
 TForm1 *Form1 = nullptr;
@@ -21,7 +23,13 @@ LazyForm<TForm7> Form7([]() -> TForm7 * { return new TForm7; });
 LazyForm<TForm8> Form8([]() -> TForm8 * { return new TForm8; });
 
 void createforms() {
+  // Qt's line edit lays its empty text out once in the application's font
+  // before it takes its own; with the editor's font meanwhile, the editor's
+  // first look loads no font it does not show (a font engine costs ~1 ms).
+  const QFont applicationfont = QApplication::font();
+  QApplication::setFont(formfont(15));
   Form1 = new TForm1;
+  QApplication::setFont(applicationfont);
   DataModule1 = new TDataModule1;
 }
 
