@@ -50,6 +50,10 @@ xdotool mousemove 35 15 click 1
 colour() { # x y: "red" "green" … by the strongest channels
   local r g b
   IFS=, read -r r g b <<< "$(pixel "$1" "$2")"
+  colourof "$r" "$g" "$b"
+}
+colourof() { # r g b
+  local r=$1 g=$2 b=$3
   if [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && [ "$b" -lt 80 ]; then echo yellow
   elif [ "$r" -gt 150 ] && [ "$b" -gt 150 ] && [ "$g" -lt 80 ]; then echo magenta
   elif [ "$g" -gt 150 ] && [ "$b" -gt 150 ] && [ "$r" -lt 80 ]; then echo cyan
@@ -85,4 +89,15 @@ waitfor moviepicture || fail "the movie window shows no picture"
 cp "$shots/screen.png" "$shots/photos-movie.png"
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" ||
   fail "the show did not end"
+
+# The slide list's thumbnails (the camera photos from their DC coefficients):
+# each stretched into its box, the portrait upright.
+clickin "$editortitle" 755 480
+waitfor visible "スライド一覧" || fail "no slide list"
+inlist() { [ "$(IFS=, read -r r g b <<< "$(pixelin "スライド一覧" "$2" "$3")"; colourof "$r" "$g" "$b")" = "$1" ]; }
+waitfor inlist red 60 85 || fail "the landscape thumbnail's left half"
+inlist blue 180 85 || fail "the landscape thumbnail's right half"
+inlist green 330 30 || fail "the portrait thumbnail is not upright"
+inlist yellow 330 140 || fail "the portrait thumbnail's bottom"
+cp "$shots/screen.png" "$shots/photos-list.png"
 echo "PASS"
