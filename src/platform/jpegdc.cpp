@@ -229,8 +229,10 @@ bool maketable(const JHUFF_TBL *spec, bool dc, Table &t) {
 [[gnu::noinline]] int slowsymbol(const Table &t, std::uint64_t bits) {
   for (int l = 1; l <= 16; ++l) {
     const auto code = static_cast<std::int32_t>(bits >> (64 - l));
-    if (code <= t.maxcode[l])
-      return t.values[static_cast<std::size_t>(code + t.offset[l])] | l << 8;
+    if (code <= t.maxcode[l]) {
+      const int index = code + t.offset[l]; // within the table: the codes are canonical
+      return t.values[static_cast<std::size_t>(index)] | l << 8;
+    }
   }
   return -1;
 }
@@ -414,7 +416,10 @@ struct ColourTables {
   ColourTables() {
     constexpr int scale = 16;
     constexpr std::int64_t half = std::int64_t{1} << (scale - 1);
-    const auto fix = [](double v) { return static_cast<std::int64_t>(v * 65536.0 + 0.5); };
+    // Rounded as libjpeg's FIX() rounds, for its very values.
+    const auto fix = [](double v) {
+      return static_cast<std::int64_t>(v * 65536.0 + 0.5); // NOLINT(bugprone-incorrect-roundings)
+    };
     for (int i = 0; i < 256; ++i) {
       const std::int64_t x = i - 128;
       crr[static_cast<std::size_t>(i)] = static_cast<int>((fix(1.40200) * x + half) >> scale);
@@ -447,8 +452,9 @@ void doubleplane(Component &c, std::uint8_t *out) {
     for (int x = 0; x < w; ++x) {
       const int here = column(x);
       const int left = x > 0 ? column(x - 1) : here, right = x + 1 < w ? column(x + 1) : here;
-      line[2 * x] = static_cast<std::uint8_t>((3 * here + left + 8) >> 4);
-      line[2 * x + 1] = static_cast<std::uint8_t>((3 * here + right + 7) >> 4);
+      std::uint8_t *pair = line + 2 * static_cast<std::size_t>(x);
+      pair[0] = static_cast<std::uint8_t>((3 * here + left + 8) >> 4);
+      pair[1] = static_cast<std::uint8_t>((3 * here + right + 7) >> 4);
     }
   }
   c.plane = out;
