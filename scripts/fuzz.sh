@@ -6,8 +6,9 @@
 #   bash scripts/fuzz.sh --time 3600 jpeg    one target for an hour
 #   bash scripts/fuzz.sh --seeds ../shared/metafiles/emf metafile
 #                                            more seeds, read but never written
-# Targets: sldfile settings cp932 bmp ico jpeg metafile png gif webp tiff
-# heic (heic covers heif and avif). New inputs go to a folder of the run's
+# Targets: sldfile settings cp932 bmp ico jpeg jpegdc metafile png gif webp
+# tiff heic (heic covers heif and avif; jpegdc holds the 1/8 DC pass to
+# libjpeg's own pixels). New inputs go to a folder of the run's
 # own, so the committed corpus stays as it is; it is kept (and printed) when
 # something was found or --keep is given, with each finding saved as crash-*,
 # leak-*, oom-* or timeout-*.
@@ -28,7 +29,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(sldfile settings cp932 bmp ico jpeg metafile png gif webp tiff heic)
+[ ${#targets[@]} -gt 0 ] || targets=(sldfile settings cp932 bmp ico jpeg jpegdc metafile png gif webp tiff heic)
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
