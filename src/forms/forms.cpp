@@ -10,7 +10,7 @@
 #include "forms/sld7.h"
 #include "forms/sld8.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 TForm1 *Form1 = nullptr;
@@ -26,10 +26,12 @@ void createforms() {
   // Qt's line edit lays its empty text out once in the application's font
   // before it takes its own; with the editor's font meanwhile, the editor's
   // first look loads no font it does not show (a font engine costs ~1 ms).
-  const QFont applicationfont = QApplication::font();
-  QApplication::setFont(formfont(15));
+  // QGuiApplication's, not QApplication's: that one would also drop the
+  // desktop's own fonts for menus and hints and tell every window.
+  const QFont applicationfont = QGuiApplication::font();
+  QGuiApplication::setFont(formfont(15));
   Form1 = new TForm1;
-  QApplication::setFont(applicationfont);
+  QGuiApplication::setFont(applicationfont);
   DataModule1 = new TDataModule1;
 }
 
