@@ -24,6 +24,7 @@
 #include "forms/sld3.h"
 #include "photo.h"
 #include "platform/appsetup.h"
+#include "platform/timeslice.h"
 
 namespace {
 // Calls back when a timer's tick arrives, before the timer's own handlers.
@@ -102,6 +103,7 @@ double percentile(std::vector<double> v, double p) {
 } // namespace
 
 int main(int argc, char **argv) {
+  askforshortslices();   // as the program does
   returnpicturememory(); // as the program does
   QApplication app(argc, argv);
   QTemporaryDir dir;
@@ -182,6 +184,7 @@ int main(int argc, char **argv) {
 
   delete Form3;
   Form3 = nullptr;
+  usedefaultslices(0); // the peer is a plain Qt program
   const std::vector<double> bare =
       barewindowperiods(app, std::min(static_cast<int>(periods.size()), 3000));
 

@@ -6,10 +6,12 @@
 #include "forms/startfile.h"
 #include "platform/appsetup.h"
 #include "platform/firstpaint.h"
+#include "platform/timeslice.h"
 
 int main(int argc, char *argv[]) {
   if (isexportcommand(argc, argv))
     return runexportcommand(argc, argv);
+  askforshortslices(); // before any thread starts: they inherit it
   returnpicturememory();
   std::jthread fontconfiguration = readfontconfiguration();
   QApplication app(argc, argv);

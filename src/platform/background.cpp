@@ -1,7 +1,6 @@
 #include "platform/background.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "platform/timeslice.h"
 
 namespace {
 thread_local bool background = false;
@@ -10,8 +9,8 @@ thread_local bool background = false;
 void asbackgroundwork() {
   background = true;
   // On Linux a nice value belongs to the thread; raising it needs no rights.
-  // A failure leaves the thread as it was, which only costs smoothness.
-  (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+  // The window thread's short slices are no use to work that can wait.
+  usedefaultslices(10);
 }
 
 bool inbackground() {
