@@ -25,6 +25,22 @@ void quietexit(j_common_ptr cinfo) {
 
 void nomessage(j_common_ptr) {}
 
+// A decompressor whose errors jump back to the caller's setjmp, warnings
+// unsaid.
+struct Decompressor {
+  jpeg_decompress_struct cinfo{};
+  Quiet error;
+  Decompressor() {
+    cinfo.err = jpeg_std_error(&error.pub);
+    error.pub.error_exit = quietexit;
+    error.pub.output_message = nomessage;
+    jpeg_create_decompress(&cinfo);
+  }
+  ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+  Decompressor(const Decompressor &) = delete;
+  Decompressor &operator=(const Decompressor &) = delete;
+};
+
 // Larger pictures take the fuzzer's time without finding more.
 constexpr JDIMENSION largest = 512;
 
@@ -48,16 +64,10 @@ QImage::Format formatof(const jpeg_decompress_struct &cinfo) {
 QImage dcpass(const std::uint8_t *data, std::size_t size, bool &filtered) {
   static QImage image; // outlives a longjmp
   image = QImage();
-  jpeg_decompress_struct cinfo{};
-  Quiet error;
-  cinfo.err = jpeg_std_error(&error.pub);
-  error.pub.error_exit = quietexit;
-  error.pub.output_message = nomessage;
-  jpeg_create_decompress(&cinfo);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&cinfo);
+  Decompressor d;
+  jpeg_decompress_struct &cinfo = d.cinfo;
+  if (setjmp(d.error.jump))
     return QImage();
-  }
   if (readheader(cinfo, data, size) && jpegdcdecodable(cinfo)) {
     filtered = false;
     for (int c = 0; c < cinfo.num_components; ++c)
@@ -70,7 +80,6 @@ QImage dcpass(const std::uint8_t *data, std::size_t size, bool &filtered) {
                       image))
       image = QImage();
   }
-  jpeg_destroy_decompress(&cinfo);
   return image;
 }
 
@@ -78,16 +87,10 @@ QImage dcpass(const std::uint8_t *data, std::size_t size, bool &filtered) {
 QImage libjpeg(const std::uint8_t *data, std::size_t size) {
   static QImage image;
   image = QImage();
-  jpeg_decompress_struct cinfo{};
-  Quiet error;
-  cinfo.err = jpeg_std_error(&error.pub);
-  error.pub.error_exit = quietexit;
-  error.pub.output_message = nomessage;
-  jpeg_create_decompress(&cinfo);
-  if (setjmp(error.jump)) {
-    jpeg_destroy_decompress(&cinfo);
+  Decompressor d;
+  jpeg_decompress_struct &cinfo = d.cinfo;
+  if (setjmp(d.error.jump))
     return QImage();
-  }
   if (readheader(cinfo, data, size)) {
     jpeg_start_decompress(&cinfo);
     image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
@@ -97,7 +100,6 @@ QImage libjpeg(const std::uint8_t *data, std::size_t size) {
       jpeg_read_scanlines(&cinfo, &row, 1);
     }
   }
-  jpeg_destroy_decompress(&cinfo);
   return image;
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../core/tempdir.h"
+#include "../fixtures/camerafile.h"
 #include "platform/jpegdc.h"
 #include "platform/jpegdecode.h"
 #include "platform/picturefile.h"
@@ -53,54 +54,34 @@ QImage photolike(QSize size) {
   return image;
 }
 
-struct Encoding {
-  int hsample = 2, vsample = 1; // luma sampling (chroma is 1×1)
-  int quality = 90;
-  unsigned restart = 0; // MCUs per restart interval
-  bool gray = false;
-  bool progressive = false;
-};
+using camerafile::Encoding;
 
-Bytes encode(const QImage &picture, const Encoding &e) {
-  const QImage pixels =
-      picture.convertToFormat(e.gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr error{};
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char *out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(pixels.width());
-  cinfo.image_height = static_cast<JDIMENSION>(pixels.height());
-  cinfo.input_components = e.gray ? 1 : 3;
-  cinfo.in_color_space = e.gray ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, e.quality, TRUE);
-  if (!e.gray) {
-    cinfo.comp_info[0].h_samp_factor = e.hsample;
-    cinfo.comp_info[0].v_samp_factor = e.vsample;
-  }
-  cinfo.restart_interval = e.restart;
-  cinfo.optimize_coding = TRUE; // tables fitted to the picture: more long codes
-  if (e.progressive)
-    jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    auto *row = const_cast<JSAMPROW>(pixels.constScanLine(static_cast<int>(cinfo.next_scanline)));
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes bytes(out, out + size);
-  std::free(out);
-  return bytes;
+// Huffman tables fitted to the picture, as cameras' own often are: more
+// codes too long for one lookup.
+Bytes jpegof(const QImage &picture, Encoding e) {
+  e.optimize = true;
+  return camerafile::encode(picture, e);
 }
 
 struct Quiet {
   jpeg_error_mgr pub{};
   std::jmp_buf jump{};
 };
+
+// Reads the header and asks for libjpeg's 1/8 decode into BGRA or grey.
+void eighth(jpeg_decompress_struct &cinfo, const Bytes &bytes) {
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.scale_denom = 8;
+  cinfo.out_color_space = cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_EXT_BGRA;
+  jpeg_calc_output_dimensions(&cinfo);
+}
+
+QImage pictureof(const jpeg_decompress_struct &cinfo) {
+  return QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                cinfo.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8
+                                                       : QImage::Format_RGB32);
+}
 
 // libjpeg's own 1/8 decode, warnings ignored; null when it gives up.
 QImage libjpegeighth(const Bytes &bytes) {
@@ -118,14 +99,9 @@ QImage libjpegeighth(const Bytes &bytes) {
     jpeg_destroy_decompress(&cinfo);
     return QImage();
   }
-  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.scale_denom = 8;
-  const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
+  eighth(cinfo, bytes);
   jpeg_start_decompress(&cinfo);
-  image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                 gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  image = pictureof(cinfo);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
     jpeg_read_scanlines(&cinfo, &row, 1);
@@ -140,16 +116,10 @@ QImage dcpass(const Bytes &bytes) {
   jpeg_error_mgr error{};
   cinfo.err = jpeg_std_error(&error);
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.scale_denom = 8;
-  const bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  cinfo.out_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGRA;
-  jpeg_calc_output_dimensions(&cinfo);
+  eighth(cinfo, bytes);
   QImage image;
   if (jpegdcdecodable(cinfo)) {
-    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                   gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    image = pictureof(cinfo);
     if (!decodejpegdc(cinfo, JpegDcInput{cinfo.src->next_input_byte, cinfo.src->bytes_in_buffer},
                       image))
       image = QImage();
@@ -175,7 +145,7 @@ struct ExactCase {
 
 TEST(JpegDc, GivesLibjpegsEighthPixelForPixel) {
   const ExactCase cases[] = {
-      {"4:2:2, a camera's", {640, 480}, {}},
+      {"4:2:2, a camera's", {640, 480}, {2, 1}},
       {"4:4:4, sides not whole blocks", {203, 117}, {1, 1}},
       {"4:4:0", {150, 94}, {1, 2}},
       {"4:1:1", {333, 90}, {4, 1}},
@@ -184,12 +154,12 @@ TEST(JpegDc, GivesLibjpegsEighthPixelForPixel) {
       {"restart every 7 MCUs, 4:4:4", {300, 200}, {1, 1, 95, 7}},
       {"quality 100: large values", {256, 128}, {2, 1, 100}},
       {"quality 20: long runs", {256, 128}, {2, 1, 20}},
-      {"one pixel", {1, 1}, {}},
+      {"one pixel", {1, 1}, {2, 1}},
       {"a 9×9, one block and a row of padding", {9, 9}, {1, 1}},
   };
   for (const ExactCase &c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes bytes = encode(textured(c.size), c.encoding);
+    const Bytes bytes = jpegof(textured(c.size), c.encoding);
     const QImage reference = libjpegeighth(bytes);
     ASSERT_FALSE(reference.isNull());
     const QImage fast = dcpass(bytes);
@@ -203,7 +173,7 @@ TEST(JpegDc, FollowsHalvedChromaWhereLibjpegTransformsIt) {
   // 4:2:0 (phones): libjpeg brings the chroma to full size with a 2×2
   // transform; a triangle filter of the DC follows a photo's colour within
   // a step or two, and only colour can differ.
-  const Bytes bytes = encode(photolike({800, 600}), {2, 2});
+  const Bytes bytes = jpegof(photolike({800, 600}), {2, 2});
   const QImage reference = libjpegeighth(bytes), fast = dcpass(bytes);
   ASSERT_FALSE(fast.isNull());
   ASSERT_EQ(fast.size(), reference.size());
@@ -223,11 +193,11 @@ TEST(JpegDc, FollowsHalvedChromaWhereLibjpegTransformsIt) {
 }
 
 TEST(JpegDc, LeavesToLibjpegWhatItDoesNotTakeOn) {
-  EXPECT_TRUE(dcpass(encode(textured({64, 64}), {2, 1, 90, 0, false, true})).isNull())
+  EXPECT_TRUE(dcpass(jpegof(textured({64, 64}), {2, 1, 90, 0, false, true})).isNull())
       << "progressive";
   // Damaged data: cut short, bytes changed, a stray marker. Where libjpeg
   // decodes it anyway, the file decoder must give exactly what it gives.
-  const Bytes good = encode(textured({320, 240}, 7), {2, 1, 90, 5});
+  const Bytes good = jpegof(textured({320, 240}, 7), {2, 1, 90, 5});
   struct Damage {
     const char *name;
     Bytes bytes;
