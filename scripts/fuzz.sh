@@ -56,10 +56,12 @@ for t in "${targets[@]}"; do
   # A text reader gets inputs of up to 1 MB so long lines are tried.
   case $t in sldfile | settings | cp932) maxlen=1048576 ;; *) maxlen=65536 ;; esac
   # A few bytes may rightly make a picture at the size limit (a GIF's screen
-  # is cleared whatever its frames hold): the four loads of it take some 15 s
-  # under the sanitizers. A hang still shows as a timeout past 40 s.
+  # is cleared whatever its frames hold, a HEIF grid of one tile is composed):
+  # a load of it takes 10-20 s under the sanitizers. A hang still shows as a timeout past 40 s; libFuzzer
+  # would otherwise save any unit over 10 s as a "slow-unit" finding.
   set +e
-  "$build/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=40 -rss_limit_mb=2560 \
+  "$build/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=40 -report_slow_units=40 \
+    -rss_limit_mb=2560 \
     -max_len=$maxlen -len_control=1000 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$work/$t/findings/" "$work/$t/corpus" "$seeds" "${extra[@]}" >"$work/$t/log" 2>&1
   set -e

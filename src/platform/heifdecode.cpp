@@ -1,5 +1,6 @@
 #include "platform/heifdecode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,16 @@ void check(const heif_error &error, const std::string &nativepath) {
   if (error.code != heif_error_Ok)
     throw failure(error, nativepath);
 }
+
+// Once the picture's declared size has passed our limits, libheif's size
+// limit is lowered to it (see decodeheif): tripping it then means the coded
+// data contradicts the file's own boxes, a damaged file, not a large one.
+void checkdecode(const heif_error &error, const std::string &nativepath) {
+  if (error.code == heif_error_Memory_allocation_error &&
+      error.subcode == heif_suberror_Security_limit_exceeded)
+    throw damagedpicture(nativepath);
+  check(error, nativepath);
+}
 } // namespace
 
 QImage decodeheif(const std::string &nativepath) {
@@ -129,8 +140,21 @@ QImage decodeheif(const std::string &nativepath) {
   if (width <= 0 || height <= 0)
     throw damagedpicture(nativepath);
   checkpicturesize(width, height, nativepath);
-  checkpicturesize(heif().heif_image_handle_get_ispe_width(handle.get()),
-                   heif().heif_image_handle_get_ispe_height(handle.get()), nativepath);
+  const int ispewidth = heif().heif_image_handle_get_ispe_width(handle.get());
+  const int ispeheight = heif().heif_image_handle_get_ispe_height(handle.get());
+  checkpicturesize(ispewidth, ispeheight, nativepath);
+  // A grid's or overlay's canvas comes from its item data, not from the
+  // size its boxes declare: a few hundred bytes declaring 32x32 could have
+  // libheif compose a canvas of 8192x8192, seconds of work and hundreds of
+  // megabytes for a picture that is not there. So its side limit is lowered
+  // to the declared size before decoding; libheif holds the canvas and every
+  // coded picture to it. The margin is for what the coded pictures rightly
+  // add: padding to the coder's blocks (x265 codes nothing under 64 a side)
+  // and a grid's last tiles reaching past its canvas (phones' tiles are 512).
+  constexpr int codedmargin = 1024;
+  const int declaredside = std::max({width, height, ispewidth, ispeheight});
+  heif().heif_context_set_maximum_image_size_limit(
+      context.get(), std::min(maxheifside, declaredside + codedmargin) + 1);
 
   // An image whose coded stream gives no bit depth has no decoder
   // configuration: libheif 1.15 aborts on an assertion when asked to decode
@@ -144,10 +168,11 @@ QImage decodeheif(const std::string &nativepath) {
     throw picturetoolarge(nativepath);
   options->convert_hdr_to_8bit = 1;
   heif_image *rawimage = nullptr;
-  check(heif().heif_decode_image(handle.get(), &rawimage, heif_colorspace_RGB,
-                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                 options.get()),
-        nativepath);
+  checkdecode(
+      heif().heif_decode_image(handle.get(), &rawimage, heif_colorspace_RGB,
+                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                               options.get()),
+      nativepath);
   const Owned<heif_image> image(rawimage);
 
   int stride = 0;

@@ -20,6 +20,9 @@
 #include "platform/pictureload.h"
 
 namespace {
+// Larger pictures are loaded once, see below.
+constexpr std::int64_t largepicture = 16'000'000;
+
 void checksize(const QImage &image) {
   if (static_cast<std::int64_t>(image.width()) * image.height() > maxpicturepixels ||
       image.width() > maxpictureside || image.height() > maxpictureside)
@@ -40,9 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
     std::abort();
   ::close(fd);
+  bool large = false;
   try {
-    checksize(loadpicture(path));
+    const QImage whole = loadpicture(path);
+    checksize(whole);
+    large = static_cast<std::int64_t>(whole.width()) * whole.height() > largepicture;
   } catch (const AppError &) {
+  }
+  // Past JPEG every load below decodes the whole picture again before
+  // scaling or cutting it: for a few bytes rightly declaring a picture near
+  // the limit (a HEIF grid of one tile, a GIF's screen) that is the same
+  // work four times, over the timeout under the sanitizers.
+  if (large && std::string_view(FUZZ_EXTENSION) != "jpeg") {
+    ::unlink(path.c_str());
+    return 0;
   }
   try {
     checksize(loadpicture(path, 8));

@@ -358,21 +358,24 @@ TEST(PictureFormats, HeifWithoutBitDepthIsDamagedNotAnAbort) {
   }
 }
 
-// A HEIF grid whose item data declares a canvas near 32767 a side (a
-// fuzzer's find): refused before libheif allocates its planes, not decoded
-// into gigabytes.
-TEST(PictureFormats, HeifGridDeclaringAHugeCanvasIsRefusedBeforeAllocating) {
-  const std::string path = QUILLANE_SOURCE_DIR "/tests/fuzz/corpus/heic/huge-grid.heic";
-  try {
-    loadpicture(path);
-    FAIL() << "loaded";
-  } catch (const AppError &e) {
-    EXPECT_EQ(e.format(), "画像 %s は大きすぎて表示できません");
+// HEIF grids whose item data declares a canvas far past the size their
+// boxes give (fuzzers' finds: one near 32767 a side for 16x16, one 8192 a
+// side for 32x32, which libheif would compose in seconds): damaged, refused
+// before libheif allocates the canvas.
+TEST(PictureFormats, HeifGridWithACanvasPastItsDeclaredSizeIsDamaged) {
+  for (const char *name : {"huge-grid.heic", "grid-canvas-past-its-size.heic"}) {
+    const std::string path = QUILLANE_SOURCE_DIR "/tests/fuzz/corpus/heic/" + std::string(name);
+    try {
+      loadpicture(path);
+      ADD_FAILURE() << "loaded " << name;
+    } catch (const AppError &e) {
+      EXPECT_EQ(e.what(), damagedtext(path)) << name;
+    }
   }
-  // CTest runs each test in a process of its own: its peak is this load's.
+  // CTest runs each test in a process of its own: its peak is these loads'.
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "kB at the peak: libheif allocated the canvas";
+  EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak: libheif allocated a canvas";
 }
 
 TEST(PictureFormats, MissingFileFolderOrPipeCannotBeOpened) {
