@@ -2,8 +2,9 @@
 // camera writes them (4:2:2, an EXIF thumbnail): cold (nothing cached) and
 // warm (a page shown before), against vipsthumbnail making the same six
 // thumbnails in the same run; the same with files that also carry a larger
-// preview (MPF), as many cameras write; and paging through 999 frames, with
-// the memory it took.
+// preview (MPF), as many cameras write; phones' HEICs with and without the
+// thumbnail they store; and paging through 999 frames, with the memory it
+// took.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,6 +37,33 @@ QString withpreview(int i) {
   return folder().filePath(QStringLiteral("preview%1.jpg").arg(i));
 }
 
+// Phones' HEICs: 4032×3024 with the 320×240 thumbnail they store, and the
+// same without one.
+QString heicwiththumbnail(int i) {
+  return folder().filePath(QStringLiteral("phone%1.heic").arg(i));
+}
+
+QString heicwithout(int i) {
+  return folder().filePath(QStringLiteral("bare%1.heic").arg(i));
+}
+
+void makeheics() {
+  const QString source = folder().filePath(QStringLiteral("phone.png"));
+  photoimage(4032, 3024).save(source, "PNG", 90);
+  const auto encode = [&](const QStringList &options, QString (*file)(int)) {
+    QProcess encoder;
+    encoder.setStandardOutputFile(QProcess::nullDevice());
+    encoder.start(QStringLiteral("heif-enc"),
+                  options + QStringList{QStringLiteral("-q"), QStringLiteral("80"),
+                                        QStringLiteral("-o"), file(0), source});
+    encoder.waitForFinished(-1);
+    for (int i = 1; i < 6; ++i)
+      QFile::copy(file(0), file(i));
+  };
+  encode({QStringLiteral("-t"), QStringLiteral("320")}, heicwiththumbnail);
+  encode({}, heicwithout);
+}
+
 // Six photos (each a little different), with and without a 1620×1080
 // preview; the program's own pictures; frames 1 to 6.
 void prepare() {
@@ -55,6 +83,7 @@ void prepare() {
   small.fill(Qt::gray);
   small.save(home + "blank.bmp", "BMP");
   small.save(home + "avi.bmp", "BMP");
+  makeheics();
   homedir = home.toStdString();
   resettable(gfile, "3");
   for (int n = 1; n <= 6; ++n)
@@ -76,9 +105,10 @@ void ColdPage(benchmark::State &state) {
 }
 BENCHMARK(ColdPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ColdPagePreviews(benchmark::State &state) {
+// A cold page of frames 1 to 6 showing the six files file names.
+void coldpageof(benchmark::State &state, QString (*file)(int)) {
   for (int n = 1; n <= 6; ++n)
-    gfile[static_cast<std::size_t>(n)].image = withpreview(n - 1).toStdString();
+    gfile[static_cast<std::size_t>(n)].image = file(n - 1).toStdString();
   for (auto _ : state) {
     state.PauseTiming();
     list().thumbnails().clear();
@@ -88,7 +118,21 @@ void ColdPagePreviews(benchmark::State &state) {
   for (int n = 1; n <= 6; ++n)
     gfile[static_cast<std::size_t>(n)].image = photo(n - 1).toStdString();
 }
+
+void ColdPagePreviews(benchmark::State &state) {
+  coldpageof(state, withpreview);
+}
 BENCHMARK(ColdPagePreviews)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ColdPageHeic(benchmark::State &state) {
+  coldpageof(state, heicwiththumbnail);
+}
+BENCHMARK(ColdPageHeic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ColdPageHeicWithoutThumbnails(benchmark::State &state) {
+  coldpageof(state, heicwithout);
+}
+BENCHMARK(ColdPageHeicWithoutThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void WarmPage(benchmark::State &state) {
   list().loadpage(1);
@@ -124,6 +168,16 @@ void VipsthumbnailPreviews(benchmark::State &state) {
   vipsthumbnail(state, withpreview);
 }
 BENCHMARK(VipsthumbnailPreviews)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void VipsthumbnailHeic(benchmark::State &state) {
+  vipsthumbnail(state, heicwiththumbnail);
+}
+BENCHMARK(VipsthumbnailHeic)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void VipsthumbnailHeicWithoutThumbnails(benchmark::State &state) {
+  vipsthumbnail(state, heicwithout);
+}
+BENCHMARK(VipsthumbnailHeicWithoutThumbnails)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 999 frames, each its own path (links to the six photos), paged through
 // with the scroll bar's page step as the user would; the cache must stay

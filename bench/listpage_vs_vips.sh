@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fills a slide list page of six 6000×4000 photos cold and warm, runs
-# vipsthumbnail on the same six in the same run, and prints the ratio.
+# vipsthumbnail on the same six in the same run, and prints the ratio; the
+# same for photos with a camera preview and for phones' HEICs.
 # Usage: bench/listpage_vs_vips.sh [build folder]
 set -euo pipefail
 build=${1:-build}
@@ -18,4 +19,14 @@ print(f"with a camera preview in each file:")
 print(f"cold page      {coldp:8.1f} ms")
 print(f"vipsthumbnail  {vipsp:8.1f} ms")
 print(f"cold / vips    {coldp / vipsp:8.2f}   (target: at most 0.1)")
+heic, vipsheic = ms("ColdPageHeic"), ms("VipsthumbnailHeic")
+whole, vipswhole = ms("ColdPageHeicWithoutThumbnails"), ms("VipsthumbnailHeicWithoutThumbnails")
+print(f"six 12-MP HEICs with the phone's 320x240 thumbnail:")
+print(f"cold page      {heic:8.1f} ms")
+print(f"vipsthumbnail  {vipsheic:8.1f} ms")
+print(f"cold / vips    {heic / vipsheic:8.2f}")
+print(f"the same without thumbnails:")
+print(f"cold page      {whole:8.1f} ms")
+print(f"vipsthumbnail  {vipswhole:8.1f} ms")
+print(f"cold / vips    {whole / vipswhole:8.2f}")
 PY

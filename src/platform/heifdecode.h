@@ -13,3 +13,9 @@
 // picture file errors of picturefile.h, the size limit checked on the sizes
 // the file declares before anything is decoded.
 QImage decodeheif(const std::string &nativepath);
+
+// The smallest thumbnail the file carries that covers box and has the
+// picture's proportions, decoded and turned as the file says; a null image
+// when there is none or it will not decode. Raises only when the file
+// cannot be opened.
+QImage decodeheifpreview(const std::string &nativepath, QSize box);

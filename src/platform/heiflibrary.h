@@ -18,6 +18,9 @@
   X(heif_image_handle_get_ispe_height)                                                             \
   X(heif_image_handle_get_luma_bits_per_pixel)                                                     \
   X(heif_image_handle_has_alpha_channel)                                                           \
+  X(heif_image_handle_get_number_of_thumbnails)                                                    \
+  X(heif_image_handle_get_list_of_thumbnail_IDs)                                                   \
+  X(heif_image_handle_get_thumbnail)                                                               \
   X(heif_decoding_options_alloc)                                                                   \
   X(heif_decoding_options_free)                                                                    \
   X(heif_decode_image)                                                                             \

@@ -142,6 +142,17 @@ QImage loadpicture(const std::string &nativepath, int scaledenom) {
   throw AppError("拡張子 .%s の画像形式は処理できません", std::string(ext), ArgText::utf8);
 }
 
+QImage loadpicturepreview(const std::string &nativepath, QSize box) {
+  switch (kindof(extensionof(nativepath))) {
+  case PictureKind::jpeg:
+    return decodejpegpreview(nativepath, box);
+  case PictureKind::heif:
+    return decodeheifpreview(nativepath, box);
+  default:
+    return {};
+  }
+}
+
 PictureRegion loadpictureregion(const std::string &nativepath, QSize limit) {
   PictureRegion region;
   if (kindof(extensionof(nativepath)) == PictureKind::jpeg) {

@@ -24,6 +24,12 @@ QImage loadpicture(const std::string &nativepath);
 // libjpeg's DCT scaling; other kinds come at full size.
 QImage loadpicture(const std::string &nativepath, int scaledenom);
 
+// A smaller copy of the same picture that the file carries, covering box
+// when shown upright: a camera JPEG's preview (jpegdecode.h) or a HEIF
+// thumbnail (heifdecode.h). A null image when there is none that will do or
+// it will not decode; raises only when the file cannot be opened.
+QImage loadpicturepreview(const std::string &nativepath, QSize box);
+
 // What of a picture can be seen through a window of at most limit pixels from
 // its top-left corner, and the picture's whole size. A JPEG is decoded only
 // for that part; other kinds are loaded whole.

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "platform/background.h"
-#include "platform/jpegdecode.h"
 #include "platform/pictureload.h"
 
 namespace {
@@ -110,17 +109,13 @@ ThumbnailCache::~ThumbnailCache() {
 ThumbnailCache::Decoded ThumbnailCache::decode(const std::string &nativepath) const {
   Decoded decoded;
   try {
-    QImage image;
-    if (isjpeg(nativepath)) {
-      // A camera's own preview, when it has one large enough, is the same
-      // picture at a fraction of the reading and decoding.
-      image = decodejpegpreview(nativepath, box_);
-      if (image.isNull()) {
-        const auto sides = jpegsides(nativepath);
-        image = loadpicture(nativepath, sides ? scalefor(*sides, box_) : 1);
-      }
-    } else {
-      image = loadpicture(nativepath);
+    // A camera's own preview or a phone's thumbnail, when the file has one
+    // large enough, is the same picture at a fraction of the reading and
+    // decoding.
+    QImage image = loadpicturepreview(nativepath, box_);
+    if (image.isNull()) {
+      const auto sides = isjpeg(nativepath) ? jpegsides(nativepath) : std::nullopt;
+      image = loadpicture(nativepath, sides ? scalefor(*sides, box_) : 1);
     }
     // Shown stretched without keeping proportions, so each side shrinks on
     // its own; a smaller picture stays as it is.

@@ -53,7 +53,8 @@ void run(const char *program, const QStringList &args) {
 struct Recipe {
   const char *program; // "convert" or "heif-enc"
   bool alpha;
-  QStringList after; // convert: after the quarters, before the output name
+  QStringList after; // convert: after the quarters, before the output name;
+                     // heif-enc: its options
 };
 
 void make(const Recipe &r, const std::string &path, int w = 32, int h = 32) {
@@ -64,7 +65,7 @@ void make(const Recipe &r, const std::string &path, int w = 32, int h = 32) {
   }
   const QString png = out + ".src.png";
   run("convert", quarters(r.alpha, w, h) + QStringList{(r.alpha ? "PNG32:" : "PNG24:") + png});
-  run("heif-enc", {"-q", "90", png, "-o", out});
+  run("heif-enc", QStringList{"-q", "90"} + r.after + QStringList{png, "-o", out});
   std::remove(png.toLocal8Bit().constData());
 }
 
@@ -376,6 +377,78 @@ TEST(PictureFormats, HeifGridWithACanvasPastItsDeclaredSizeIsDamaged) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at the peak: libheif allocated a canvas";
+}
+
+// The thumbnail a phone stores in a HEIF file stands in for the picture in
+// the list when it covers the box and is the same picture: the same shape as
+// the picture shows (turned as it is), decoding to the size it declares.
+// Otherwise nothing, and the list decodes the picture itself.
+TEST(PictureFormats, HeifThumbnailIsThePreviewWhenItIsTheSamePictureLargeEnough) {
+  if (!have("convert") || !have("heif-enc"))
+    GTEST_SKIP() << "convert or heif-enc is not installed";
+  const TempDir dir;
+  const QSize box(201, 151);
+  const auto madewith = [&](const char *name, const QStringList &options) {
+    const std::string path = dir.file(name);
+    make({"heif-enc", false, options}, path, 640, 480);
+    return path;
+  };
+  const std::string thumbnailed = madewith("phone.heic", {"-t", "320"});
+  const QImage preview = loadpicturepreview(thumbnailed, box);
+  ASSERT_EQ(preview.size(), QSize(320, 240));
+  expectquarters(preview, {red, green, blue, brown}, 8, "thumbnail");
+  const QImage av1 = loadpicturepreview(madewith("phone.avif", {"-A", "-t", "320"}), box);
+  EXPECT_EQ(av1.size(), QSize(320, 240));
+
+  // 'pixi' (16 bytes) made a quarter turn ('irot') for the picture alone, or
+  // for the thumbnail too.
+  const std::string bytes = readbytes(thumbnailed);
+  const auto turned = [&](int count) {
+    std::string b = bytes;
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+      at = b.find("pixi", at);
+      if (at == std::string::npos)
+        return std::string();
+      b.replace(at - 4, 16, be32(16) + "irot" + '\x01' + std::string(7, '\0'));
+    }
+    return b;
+  };
+  const auto thumbnailispe = [&](std::uint32_t w, std::uint32_t h) {
+    std::string b = bytes;
+    const auto at = b.find("ispe", b.find("ispe") + 1);
+    if (at != std::string::npos)
+      b.replace(at + 8, 8, be32(w) + be32(h));
+    return b;
+  };
+  const std::string bothturned = dir.file("both-turned.heic");
+  writebytes(bothturned, turned(2));
+  const QImage upright = loadpicturepreview(bothturned, box);
+  ASSERT_EQ(upright.size(), QSize(240, 320));
+  expectquarters(upright, {green, brown, red, blue}, 8, "turned thumbnail");
+
+  const std::pair<const char *, std::string> none[] = {
+      {"small.heic", readbytes(madewith("small.heic", {"-t", "160"}))},
+      {"none.heic", readbytes(madewith("none.heic", {}))},
+      {"picture-turned.heic", turned(1)},
+      {"square-thumbnail.heic", thumbnailispe(320, 320)},
+      {"thumbnail-past-its-size.heic", thumbnailispe(320, 241)},
+      {"damaged.heic", bytes.substr(0, bytes.size() / 2)},
+      {"not-heif.heic", "not a picture at all"},
+  };
+  for (const auto &[name, content] : none) {
+    const std::string path = dir.file(std::string("x-") + name);
+    ASSERT_FALSE(content.empty()) << name;
+    writebytes(path, content);
+    EXPECT_TRUE(loadpicturepreview(path, box).isNull()) << name;
+  }
+  const std::string gone = dir.file("gone.heic");
+  try {
+    loadpicturepreview(gone, box);
+    ADD_FAILURE() << "a missing file raised nothing";
+  } catch (const AppError &e) {
+    EXPECT_EQ(e.what(), "ﾌｧｲﾙ " + gone + " は開けません");
+  }
 }
 
 TEST(PictureFormats, MissingFileFolderOrPipeCannotBeOpened) {
