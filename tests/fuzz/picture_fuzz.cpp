@@ -1,7 +1,7 @@
 // libFuzzer target for the picture loader, one build per kind: the input is
 // the file's content, loaded under the extension FUZZ_EXTENSION as the
 // program loads a picture (full size, DCT-scaled, the show's region and the
-// show's fitted picture, and a JPEG's camera preview; a JPEG's EXIF
+// show's fitted picture, and the preview the file carries; a JPEG's EXIF
 // orientation turns each). A picture either loads within the size limits or
 // raises AppError.
 #include <QGuiApplication>
@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "core/apperror.h"
-#include "platform/jpegdecode.h"
 #include "platform/picturefile.h"
 #include "platform/pictureload.h"
 
@@ -43,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
     std::abort();
   ::close(fd);
+  try {
+    checksize(loadpicturepreview(path, QSize(20, 15))); // the list's previews
+  } catch (const AppError &) {
+  }
   bool large = false;
   try {
     const QImage whole = loadpicture(path);
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // Past JPEG every load below decodes the whole picture again before
   // scaling or cutting it: for a few bytes rightly declaring a picture near
   // the limit (a HEIF grid of one tile, a GIF's screen) that is the same
-  // work four times, over the timeout under the sanitizers.
+  // work three times more, past the timeout under the sanitizers.
   if (large && std::string_view(FUZZ_EXTENSION) != "jpeg") {
     ::unlink(path.c_str());
     return 0;
@@ -69,12 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   try {
     checksize(loadshowpicture(path, QSize(64, 48), QSize(40, 40)).image);
   } catch (const AppError &) {
-  }
-  if (std::string_view(FUZZ_EXTENSION) == "jpeg") {
-    try {
-      checksize(decodejpegpreview(path, QSize(20, 15))); // the list's camera previews
-    } catch (const AppError &) {
-    }
   }
   ::unlink(path.c_str());
   return 0;
