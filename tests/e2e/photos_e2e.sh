@@ -22,7 +22,9 @@ exif='\xff\xe1\x00\x22Exif\x00\x00II*\x00\x08\x00\x00\x00\x01\x00\x12\x01\x03\x0
 { head -c 2 side.jpg; printf "$exif"; tail -c +3 side.jpg; } > portrait.jpg
 # A PNG whose left half can be seen through: the black background shows there.
 convert -size 400x300 xc:none -size 400x300 xc:'#ff00ff' +append alpha.png
-convert -size 3000x2000 xc:'#00d0d0' photo.heic
+# A phone's HEIC carries a 320×240 thumbnail, which the list shows.
+convert -size 3000x2000 xc:'#00d0d0' PNG24:heic.png
+heif-enc -q 80 -t 320 heic.png -o photo.heic
 gst-launch-1.0 -q videotestsrc num-buffers=60 ! video/x-raw,width=320,height=240,framerate=20/1 ! \
   x264enc ! h264parse ! mp4mux ! filesink location=clip.mp4
 # Header: play once; black background is set below; five frames.
@@ -90,8 +92,9 @@ cp "$shots/screen.png" "$shots/photos-movie.png"
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" ||
   fail "the show did not end"
 
-# The slide list's thumbnails (the camera photos from their DC coefficients):
-# each stretched into its box, the portrait upright.
+# The slide list's thumbnails (the camera photos from their DC coefficients,
+# the HEIC from its own thumbnail): each stretched into its box, the portrait
+# upright.
 clickin "$editortitle" 755 480
 waitfor visible "スライド一覧" || fail "no slide list"
 inlist() { [ "$(IFS=, read -r r g b <<< "$(pixelin "スライド一覧" "$2" "$3")"; colourof "$r" "$g" "$b")" = "$1" ]; }
@@ -99,5 +102,6 @@ waitfor inlist red 60 85 || fail "the landscape thumbnail's left half"
 inlist blue 180 85 || fail "the landscape thumbnail's right half"
 inlist green 330 30 || fail "the portrait thumbnail is not upright"
 inlist yellow 330 140 || fail "the portrait thumbnail's bottom"
+inlist cyan 120 300 || fail "the HEIC thumbnail"
 cp "$shots/screen.png" "$shots/photos-list.png"
 echo "PASS"
