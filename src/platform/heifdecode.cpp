@@ -99,7 +99,7 @@ void check(const heif_error &error, const std::string &nativepath) {
 }
 
 // Once the picture's declared size has passed our limits, libheif's size
-// limit is lowered to it (see decodeheif): tripping it then means the coded
+// limit is lowered to it (see HeifFile::decode): tripping it then means the coded
 // data contradicts the file's own boxes, a damaged file, not a large one.
 void checkdecode(const heif_error &error, const std::string &nativepath) {
   if (error.code == heif_error_Memory_allocation_error &&
@@ -107,6 +107,7 @@ void checkdecode(const heif_error &error, const std::string &nativepath) {
     throw damagedpicture(nativepath);
   check(error, nativepath);
 }
+
 // The file open and its boxes read, with the primary picture's handle: what
 // decoding the picture or one of its thumbnails needs. libheif reads the
 // coded data through source while decoding, so nothing here moves.
