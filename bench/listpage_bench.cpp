@@ -20,8 +20,8 @@
 #include "core/sld0.h"
 #include "forms/sld2.h"
 #include "photo.h"
-#include "platform/appsetup.h"
-#include "platform/thumbnailcache.h"
+#include "platform/picture/cache/thumbnailcache.h"
+#include "platform/system/appsetup.h"
 
 namespace {
 QTemporaryDir &folder() {

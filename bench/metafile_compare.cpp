@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/apperror.h"
-#include "platform/metafile/metafile.h"
+#include "platform/picture/metafile/metafile.h"
 
 namespace {
 

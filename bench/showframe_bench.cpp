@@ -17,7 +17,7 @@
 
 #include "../tests/fixtures/camerafile.h"
 #include "photo.h"
-#include "platform/pictureload.h"
+#include "platform/picture/pictureload.h"
 
 namespace {
 // Runs a peer tool quietly: its chatter would break the JSON report.

@@ -21,7 +21,7 @@
 #include "forms/forms.h"
 #include "forms/sld3.h"
 #include "photo.h"
-#include "platform/appsetup.h"
+#include "platform/system/appsetup.h"
 
 namespace {
 int warnings = 0;

@@ -23,8 +23,8 @@
 #include "forms/forms.h"
 #include "forms/sld3.h"
 #include "photo.h"
-#include "platform/appsetup.h"
-#include "platform/timeslice.h"
+#include "platform/system/appsetup.h"
+#include "platform/system/timeslice.h"
 
 namespace {
 // Calls back when a timer's tick arrives, before the timer's own handlers.

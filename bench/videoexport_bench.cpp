@@ -14,7 +14,7 @@
 
 #include "core/sld0.h"
 #include "photo.h"
-#include "platform/videoexport.h"
+#include "platform/export/videoexport.h"
 
 namespace {
 void writemusic(const std::string &path, int seconds) {

@@ -3,7 +3,7 @@
 
 #include <QObject>
 
-#include "platform/guard.h"
+#include "platform/dialogs/guard.h"
 
 // The handler runs under the default error handling; the signal's arguments
 // are dropped.

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "core/sld0.h"
-#include "forms/formstyle.h"
-#include "platform/dialogs.h"
-#include "platform/sjiscodec.h"
-#include "platform/videoexport.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/export/videoexport.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/formstyle.h"
 
 namespace {
 // Asks for the video's size, offering the last one chosen in this run

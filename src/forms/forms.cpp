@@ -1,7 +1,6 @@
 #include "forms/forms.h"
 
 #include "forms/datamodule.h"
-#include "forms/formstyle.h"
 #include "forms/sld1.h"
 #include "forms/sld2.h"
 #include "forms/sld3.h"
@@ -9,6 +8,7 @@
 #include "forms/sld6.h"
 #include "forms/sld7.h"
 #include "forms/sld8.h"
+#include "platform/widgets/formstyle.h"
 
 #include <QGuiApplication>
 #include <QTimer>

@@ -2,12 +2,12 @@
 // current frame's view and navigation.
 #pragma once
 
-#include "forms/activatedform.h"
+#include "platform/widgets/activatedform.h"
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 class QCheckBox;
 class QFrame;

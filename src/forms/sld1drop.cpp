@@ -1,7 +1,7 @@
 // Files dropped on the editor: the same commands as the buttons, with the
 // drop standing in for the file dialog.
-#include "forms/filedrop.h"
 #include "forms/sld1.h"
+#include "platform/widgets/filedrop.h"
 
 void TForm1::filesdropped(const QStringList &files, bool shift) {
   // A slide file among the dropped files wins: one show is loaded, the

@@ -12,12 +12,12 @@
 #include "core/sldread.h"
 #include "forms/forms.h"
 #include "forms/helpwindow.h"
-#include "forms/showwindow.h"
 #include "forms/sld1.h"
 #include "forms/sld4.h"
-#include "platform/dialogs.h"
-#include "platform/shell.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/system/openwith.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/bringup.h"
 
 void TForm1::Timer1Timer() {
   Timer1->stop();

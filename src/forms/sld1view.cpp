@@ -10,10 +10,10 @@
 #include "core/sld0.h"
 #include "core/strtoint.h"
 #include "forms/sld1.h"
-#include "platform/picturebox.h"
-#include "platform/picturecache.h"
-#include "platform/screencursor.h"
-#include "platform/sjiscodec.h"
+#include "platform/picture/cache/picturecache.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/screencursor.h"
 
 namespace {
 PictureCache &picturecache() {

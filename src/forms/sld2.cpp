@@ -16,14 +16,14 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "forms/batchregistration.h"
 #include "forms/connect.h"
-#include "forms/filedrop.h"
-#include "forms/formstyle.h"
-#include "forms/registration.h"
-#include "platform/fieldvalidator.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
-#include "platform/thumbnailcache.h"
+#include "platform/dialogs/guard.h"
+#include "platform/picture/cache/thumbnailcache.h"
+#include "platform/text/fieldvalidator.h"
+#include "platform/widgets/filedrop.h"
+#include "platform/widgets/formstyle.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 // Thumbnails kept: some 60 pages of pictures at the box's size.

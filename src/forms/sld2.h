@@ -2,7 +2,7 @@
 // double-click actions on frames, appending, saving and returning.
 #pragma once
 
-#include "forms/activatedform.h"
+#include "platform/widgets/activatedform.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -11,7 +11,7 @@
 
 #include "core/listpage.h"
 #include "core/sld0.h"
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 class QButtonGroup;
 class QFrame;

@@ -2,18 +2,18 @@
 #include <QLineEdit>
 
 #include "core/tableops.h"
+#include "forms/batchregistration.h"
 #include "forms/forms.h"
-#include "forms/registration.h"
-#include "forms/showwindow.h"
 #include "forms/sld1.h"
 #include "forms/sld2.h"
 #include "forms/sld6.h"
 #include "forms/sld8.h"
-#include "platform/dialogs.h"
-#include "platform/picturebox.h"
-#include "platform/pictureclipboard.h"
-#include "platform/pictureload.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/picture/pictureclipboard.h"
+#include "platform/picture/pictureload.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/bringup.h"
+#include "platform/widgets/picturebox.h"
 
 using enum ListAction;
 

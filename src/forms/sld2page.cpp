@@ -10,9 +10,9 @@
 #include "core/ownfiles.h"
 #include "core/strtoint.h"
 #include "forms/sld2.h"
-#include "platform/picturebox.h"
-#include "platform/sjiscodec.h"
-#include "platform/thumbnailcache.h"
+#include "platform/picture/cache/thumbnailcache.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 gfileb &entry(int n) {

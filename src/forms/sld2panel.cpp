@@ -2,13 +2,13 @@
 #include <QLineEdit>
 
 #include "core/tableops.h"
+#include "forms/batchregistration.h"
 #include "forms/forms.h"
-#include "forms/registration.h"
-#include "forms/showwindow.h"
 #include "forms/sld1.h"
 #include "forms/sld2.h"
 #include "forms/sld7.h"
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/bringup.h"
 
 void TForm2::BitBtn1Click() {
   appendpictures([this] { return runopenpictures(OpenPictureDialog2); }); // "ﾌｧｲﾙ末尾に追加"

@@ -17,13 +17,13 @@
 #include "core/ownfiles.h"
 #include "core/sld0.h"
 #include "forms/connect.h"
-#include "forms/formstyle.h"
-#include "forms/showkeys.h"
-#include "platform/guard.h"
-#include "platform/mediaplayer.h"
-#include "platform/pictureload.h"
-#include "platform/shell.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/guard.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/picture/pictureload.h"
+#include "platform/system/openwith.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/formstyle.h"
+#include "platform/widgets/windowkeys.h"
 
 namespace {
 const char *const edit1hint = "ダブルクリックで隠す。終了は画面のダブルクリック";

@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include "core/autoshow.h"
-#include "core/reveal.h"
-#include "forms/revealscreen.h"
-#include "platform/pictureahead.h"
+#include "core/show/autoshow.h"
+#include "core/show/reveal.h"
+#include "platform/picture/cache/pictureahead.h"
+#include "platform/show/revealscreen.h"
 
 class QFrame;
 class QLineEdit;

@@ -11,16 +11,16 @@
 
 #include "core/sld0.h"
 #include "forms/connect.h"
-#include "forms/formstyle.h"
-#include "forms/showkeys.h"
 #include "forms/showscreen.h"
-#include "forms/showwindow.h"
-#include "platform/dialogs.h"
-#include "platform/guard.h"
-#include "platform/mediaplayer.h"
-#include "platform/screencursor.h"
-#include "platform/shell.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/guard.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/system/openwith.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/bringup.h"
+#include "platform/widgets/formstyle.h"
+#include "platform/widgets/screencursor.h"
+#include "platform/widgets/windowkeys.h"
 
 namespace {
 const char *const togglehint = "ファイル名表示トグル";

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "core/manualshow.h"
-#include "forms/revealscreen.h"
+#include "core/show/manualshow.h"
+#include "platform/show/revealscreen.h"
 
 class QFrame;
 class QLineEdit;

@@ -14,12 +14,12 @@
 #include "forms/connect.h"
 #include "forms/exportdialog.h"
 #include "forms/forms.h"
-#include "forms/formstyle.h"
 #include "forms/showscreen.h"
-#include "forms/showwindow.h"
 #include "forms/sld3.h"
-#include "platform/guard.h"
-#include "platform/spinedit.h"
+#include "platform/dialogs/guard.h"
+#include "platform/widgets/bringup.h"
+#include "platform/widgets/formstyle.h"
+#include "platform/widgets/spinedit.h"
 
 namespace {
 QLabel *label(QWidget *parent, const char *text, QRect at, int pixels) {

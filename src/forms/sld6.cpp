@@ -12,12 +12,12 @@
 
 #include "core/apperror.h"
 #include "forms/connect.h"
-#include "forms/showwindow.h"
-#include "platform/dialogs.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
-#include "platform/pictureload.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/guard.h"
+#include "platform/picture/pictureload.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/bringup.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 // folder/stem.suffix, or stem-2, stem-3, ... when that is taken.

@@ -10,10 +10,10 @@
 #include "core/sld0.h"
 #include "core/sldwrite.h"
 #include "forms/connect.h"
-#include "forms/formstyle.h"
-#include "platform/fieldvalidator.h"
-#include "platform/guard.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/guard.h"
+#include "platform/text/fieldvalidator.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/formstyle.h"
 
 TForm7::TForm7(QWidget *parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("スライドﾌｧｲﾙの保存"));

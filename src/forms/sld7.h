@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/sjispath.h"
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 class QCheckBox;
 class QFrame;

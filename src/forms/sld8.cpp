@@ -8,12 +8,12 @@
 #include "core/sld0.h"
 #include "core/sldwrite.h"
 #include "core/strtoint.h"
-#include "forms/formstyle.h"
-#include "forms/showwindow.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
-#include "platform/pictureload.h"
-#include "platform/sjiscodec.h"
+#include "platform/dialogs/guard.h"
+#include "platform/picture/pictureload.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/bringup.h"
+#include "platform/widgets/formstyle.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 // A list whose mouse-down handler runs after the press has selected the

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 class QListWidget;
 class QPushButton;

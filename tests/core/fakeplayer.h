@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/apperror.h"
-#include "core/player.h"
+#include "core/show/player.h"
 
 class FakePlayer : public Player {
 public:

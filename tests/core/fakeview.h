@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/manualshow.h"
+#include "core/show/manualshow.h"
 
 class FakeView : public ManualView {
 public:

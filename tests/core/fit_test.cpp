@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fit.h"
-#include "core/reveal.h"
+#include "core/show/reveal.h"
 
 TEST(Fit, Sizes) {
   struct Case {

@@ -13,15 +13,15 @@
 #include <gtest/gtest.h>
 
 #include "../core/tempdir.h"
+#include "app/startfile.h"
 #include "core/sld0.h"
 #include "forms/forms.h"
 #include "forms/sld1.h"
 #include "forms/sld2.h"
 #include "forms/sld3.h"
 #include "forms/sld5.h"
-#include "forms/startfile.h"
-#include "platform/firstpaint.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/firstpaint.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 void copyshare(const QString &name, const TempDir &to) {

@@ -9,8 +9,8 @@
 #include "../core/tempdir.h"
 #include "core/sld0.h"
 #include "forms/sld1.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
+#include "platform/dialogs/guard.h"
+#include "platform/widgets/picturebox.h"
 #include "scripteddialogs.h"
 
 // Solid 8×8 pictures; a picture box's top-left pixel tells which is shown.

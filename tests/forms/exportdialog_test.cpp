@@ -14,8 +14,8 @@
 #include "../core/tempdir.h"
 #include "core/sld0.h"
 #include "forms/sld5.h"
-#include "platform/moviereader.h"
-#include "platform/spinedit.h"
+#include "platform/export/moviereader.h"
+#include "platform/widgets/spinedit.h"
 #include "scripteddialogs.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "../core/tempdir.h"
-#include "../platform/videodecode.h"
-#include "core/reveal.h"
-#include "core/showtimeline.h"
-#include "forms/formstyle.h"
-#include "forms/revealscreen.h"
-#include "platform/pictureload.h"
-#include "platform/videoexport.h"
+#include "../platform/export/videodecode.h"
+#include "core/show/reveal.h"
+#include "core/show/showtimeline.h"
+#include "platform/export/videoexport.h"
+#include "platform/picture/pictureload.h"
+#include "platform/show/revealscreen.h"
+#include "platform/widgets/formstyle.h"
 
 namespace {
 constexpr int topoffset = 32;

@@ -2,8 +2,8 @@
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
-#include "forms/formstyle.h"
-#include "platform/appsetup.h"
+#include "platform/system/appsetup.h"
+#include "platform/widgets/formstyle.h"
 
 TEST(FormFont, AWindowsNameIsAskedForByTheFamilyInstalledForIt) {
   // The first installed of the name and its substitutes, in their order; a

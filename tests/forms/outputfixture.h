@@ -7,7 +7,7 @@
 
 #include "../core/tempdir.h"
 #include "core/sld0.h"
-#include "platform/guard.h"
+#include "platform/dialogs/guard.h"
 #include "scripteddialogs.h"
 
 class OutputTest : public ::testing::Test {

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "core/fit.h"
-#include "core/reveal.h"
+#include "core/show/reveal.h"
 #include "editorfixture.h"
 #include "forms/forms.h"
 #include "forms/sld3.h"

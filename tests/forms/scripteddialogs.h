@@ -5,7 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
 public:

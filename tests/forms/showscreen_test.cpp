@@ -14,7 +14,7 @@
 #include "forms/sld3.h"
 #include "forms/sld4.h"
 #include "forms/sld5.h"
-#include "platform/spinedit.h"
+#include "platform/widgets/spinedit.h"
 
 namespace {
 QScreen *screennamed(const char *name) {

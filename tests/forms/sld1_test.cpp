@@ -16,9 +16,9 @@
 
 #include "editorfixture.h"
 #include "forms/helpwindow.h"
-#include "platform/picturebox.h"
-#include "platform/sjiscodec.h"
-#include "platform/spinbutton.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/widgets/spinbutton.h"
 
 namespace {
 QString u(const char *utf8) {

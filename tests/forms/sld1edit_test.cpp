@@ -10,8 +10,8 @@
 #include "forms/sld2.h"
 #include "forms/sld4.h"
 #include "forms/sld7.h"
-#include "platform/sjiscodec.h"
-#include "platform/spinbutton.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/spinbutton.h"
 
 namespace {
 QString u(const char *utf8) {

@@ -4,9 +4,9 @@
 
 #include "fieldinput.h"
 #include "listfixture.h"
-#include "platform/picturebox.h"
-#include "platform/sjiscodec.h"
-#include "platform/thumbnailcache.h"
+#include "platform/picture/cache/thumbnailcache.h"
+#include "platform/text/sjiscodec.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 // An icon whose corner pixel is see-through and whose middle is red.

@@ -10,7 +10,7 @@
 #include "forms/sld7.h"
 #include "forms/sld8.h"
 #include "listfixture.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 // Every frame says which it was: its caption is its old number.

@@ -15,8 +15,8 @@
 #include "forms/forms.h"
 #include "forms/sld3.h"
 #include "forms/sld5.h"
-#include "platform/spinbutton.h"
-#include "platform/spinedit.h"
+#include "platform/widgets/spinbutton.h"
+#include "platform/widgets/spinedit.h"
 
 namespace {
 QString u(const char *utf8) {

@@ -8,7 +8,7 @@
 
 #include "forms/sld6.h"
 #include "outputfixture.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 class ActualSizeTest : public OutputTest {
 protected:

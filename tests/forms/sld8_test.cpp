@@ -5,7 +5,7 @@
 
 #include "forms/sld8.h"
 #include "outputfixture.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 namespace {
 QString u(const char *utf8) {

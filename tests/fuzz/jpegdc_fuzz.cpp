@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <jpeglib.h>
 
-#include "platform/jpegdc.h"
+#include "platform/picture/jpeg/jpegdc.h"
 
 namespace {
 struct Quiet {

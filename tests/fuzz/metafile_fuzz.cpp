@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/apperror.h"
-#include "platform/metafile/metafile.h"
+#include "platform/picture/metafile/metafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static QGuiApplication *app = [] {

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "core/apperror.h"
-#include "platform/picturefile.h"
-#include "platform/pictureload.h"
+#include "platform/picture/picturefile.h"
+#include "platform/picture/pictureload.h"
 
 namespace {
 // Larger pictures are loaded once, see below.

@@ -1,0 +1,454 @@
+#include "platform/export/videoexport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "core/fit.h"
+#include "core/ownfiles.h"
+#include "core/show/reveal.h"
+#include "core/show/showtimeline.h"
+#include "platform/export/gstlibrary.h"
+#include "platform/export/moviereader.h"
+#include "platform/picture/pictureload.h"
+#include "platform/text/sjiscodec.h"
+
+namespace {
+// --- the frame drawing -----------------------------------------------------
+
+// A video frame as the show's window would show it at the same moment.
+class FrameCanvas {
+public:
+  FrameCanvas(QSize size, QColor background)
+      : canvas_(size, QImage::Format_RGB32), background_(background) {
+    // A 4K video is drawn like a screen at twice the scale; the tiles stay
+    // 16 pixels, as on such a screen.
+    scale_ = std::max(1.0, size.height() / 1080.0);
+    topoffset_ = qRound(32 * scale_);
+    font_ = QFont(QString::fromUtf8("ＭＳ ゴシック"));
+    font_.setPixelSize(qRound(27 * scale_));
+    font_.setBold(true);
+    canvas_.fill(background_);
+  }
+
+  QSize size() const { return canvas_.size(); }
+  double scale() const { return scale_; }
+  QSize fitarea() const {
+    const FitSize area = showarea(canvas_.width(), canvas_.height(), topoffset_);
+    return QSize(area.width, area.height);
+  }
+
+  // A frame change: the background, the caption line, and the picture's
+  // reveal started (none for an empty picture).
+  void begin(const QImage &picture, QSize natural, int pattern, const QString &caption) {
+    canvas_.fill(background_);
+    reveal_.stop();
+    caption_ = caption;
+    picture_ = picture;
+    if (!picture_.isNull()) {
+      if (picture_.hasAlphaChannel() || picture_.format() != QImage::Format_RGB32) {
+        QImage flat(picture_.size(), QImage::Format_RGB32);
+        flat.fill(background_);
+        QPainter(&flat).drawImage(0, 0, picture_);
+        picture_ = flat;
+      }
+      reveal_.start(natural.width(), natural.height(), pattern);
+    }
+    drawbar();
+  }
+
+  // The reveal clock's ticks up to count since the frame change.
+  void advance(std::int64_t count) {
+    bool drawn = false;
+    while (ticks_ < count && reveal_.effect() != Reveal::none) {
+      ++ticks_;
+      tiles_.clear();
+      reveal_.step(tiles_);
+      drawtiles();
+      drawn = drawn || !tiles_.empty();
+    }
+    ticks_ = count;
+    if (drawn)
+      drawbar(); // the bar stands above the picture, as the panel does
+  }
+  void resetticks() { ticks_ = 0; }
+
+  // A movie's picture, where a picture of its size would stand.
+  void drawmovie(const QImage &picture) {
+    if (picture.isNull())
+      return;
+    const Offsets at = revealoffsets(canvas_.width(), canvas_.height(), picture.width(),
+                                     picture.height(), topoffset_);
+    QPainter(&canvas_).drawImage(at.a, at.b, picture);
+    drawbar();
+  }
+
+  const QImage &image() const { return canvas_; }
+
+private:
+  void drawtiles() {
+    if (tiles_.empty())
+      return;
+    const Offsets at = revealoffsets(canvas_.width(), canvas_.height(), reveal_.picw(),
+                                     reveal_.pich(), topoffset_);
+    QPainter painter(&canvas_);
+    for (const Tile &t : tiles_) {
+      const QRect source(t.source.left, t.source.top, t.source.width(), t.source.height());
+      const QRect inside = source & picture_.rect();
+      if (inside != source)
+        painter.fillRect(source.translated(at.a, at.b), background_);
+      if (!inside.isEmpty())
+        painter.drawImage(inside.topLeft() + QPoint(at.a, at.b), picture_, inside);
+    }
+  }
+
+  // The caption bar: the panel in the background colour (black on black),
+  // the caption line from 70 pixels to the right edge, white with blue text,
+  // or black with white text on a black background.
+  void drawbar() {
+    const bool black = background_ == QColor(Qt::black);
+    QPainter painter(&canvas_);
+    const int barheight = qRound(40 * scale_);
+    painter.fillRect(QRect(0, 0, canvas_.width(), barheight), background_);
+    const QRect line(qRound(70 * scale_), 0, canvas_.width() - qRound(70 * scale_),
+                     qRound(34 * scale_));
+    painter.fillRect(line, black ? Qt::black : Qt::white);
+    painter.setPen(black ? Qt::white : Qt::blue);
+    painter.setFont(font_);
+    painter.drawText(line.adjusted(qRound(2 * scale_), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     caption_);
+  }
+
+  QImage canvas_, picture_;
+  QColor background_;
+  QFont font_;
+  QString caption_;
+  double scale_ = 1;
+  int topoffset_ = 32;
+  Reveal reveal_;
+  std::vector<Tile> tiles_;
+  std::int64_t ticks_ = 0;
+};
+
+// A movie that cannot be played shows the movie picture instead.
+QString movieinstead(const TimelineFrame &f) {
+  return QStringLiteral("コマ %1 の動画 %2 は再生できないため静止画 %3 で表しました")
+      .arg(f.n)
+      .arg(fromcp932(f.sound), QString::fromLatin1(avibmp));
+}
+
+// The size a movie is shown at: fitted into the area below the caption bar
+// like a picture, and enlarged at most as far as the show's movie window
+// (640×480 on a screen the size of the video) enlarges it.
+QSize movieshown(QSize natural, QSize area, double scale) {
+  if (natural.isEmpty())
+    return natural;
+  const double fit =
+      std::min(double(area.width()) / natural.width(), double(area.height()) / natural.height());
+  const double window = std::min(640 * scale / natural.width(), 480 * scale / natural.height());
+  const double factor = std::min(fit, std::max(1.0, window));
+  return QSize(std::max(1, int(natural.width() * factor)),
+               std::max(1, int(natural.height() * factor)));
+}
+
+struct LoadedPicture {
+  QImage image;
+  QSize natural;
+  QString warning;
+};
+
+LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings &s,
+                               QSize fitarea) {
+  LoadedPicture loaded;
+  std::string path;
+  if (f.movie) {
+    return loaded; // decoded while it is encoded
+  } else if (!f.image.empty()) {
+    path = nativename(f.image);
+  } else if (ismovieframe(f.sound)) {
+    path = s.homedir + avibmp;
+    loaded.warning = movieinstead(f);
+  } else {
+    return loaded;
+  }
+  try {
+    const PictureRegion r = loadshowpicture(path, s.size, fitarea);
+    loaded.image = r.image;
+    loaded.natural = r.natural;
+    return loaded;
+  } catch (const std::exception &) {
+  }
+  try {
+    const PictureRegion r = loadshowpicture(s.homedir + mascotbmp, s.size, fitarea);
+    loaded.image = r.image;
+    loaded.natural = r.natural;
+  } catch (const std::exception &) {
+  }
+  return loaded;
+}
+
+// --- the encoding pipeline -------------------------------------------------
+
+std::string lowercaseextension(const std::string &path) {
+  return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
+}
+
+class Export {
+public:
+  Export(const SlideTable &t, const VideoExportSettings &s, const VideoExportProgress &progress)
+      : t_(t), s_(s), progress_(progress) {}
+
+  VideoExportResult run() {
+    const GstModule *gst = gstmodule();
+    if (!gst)
+      return fail(QStringLiteral("動画の書き出しを始められません: %1").arg(gstmoduleerror()));
+    encoder_ = gst->makeencoder();
+    const std::string extension = lowercaseextension(s_.output);
+    if (const QString error = encoder_->check(extension, s_.size); !error.isEmpty())
+      return fail(error);
+    if (!maketemporary())
+      return result_;
+    if (!plan())
+      return fail(QStringLiteral("書き出すコマがありません"));
+    if (const QString error = encoder_->start(extension, s_.size, temporary_); !error.isEmpty())
+      return fail(error);
+    if (!encode())
+      return result_;
+    return finish();
+  }
+
+private:
+  VideoExportResult fail(const QString &error) {
+    stoppipeline();
+    if (!temporary_.empty())
+      std::remove(temporary_.c_str());
+    result_.ok = false;
+    result_.error = error;
+    return result_;
+  }
+
+  void stoppipeline() { encoder_.reset(); }
+
+  bool maketemporary() {
+    const QFileInfo out(QString::fromStdString(s_.output));
+    QTemporaryFile file(out.absolutePath() + QStringLiteral("/.") + out.fileName() +
+                        QStringLiteral(".XXXXXX.part"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+      fail(QStringLiteral("フォルダ %1 に書き込めません: %2")
+               .arg(QDir::toNativeSeparators(out.absolutePath()), file.errorString()));
+      return false;
+    }
+    temporary_ = file.fileName().toStdString();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+  }
+
+  bool plan() {
+    const SoundLength length = [this](const std::string &path) -> std::optional<std::int64_t> {
+      auto found = sounds_.find(path);
+      if (found == sounds_.end())
+        found = sounds_.emplace(path, decodesound(nativename(path))).first;
+      if (!found->second)
+        return std::nullopt;
+      return static_cast<std::int64_t>(found->second->size() / 2);
+    };
+    const SoundLength movielength = [this](const std::string &path) -> std::optional<std::int64_t> {
+      auto found = movies_.find(path);
+      if (found == movies_.end())
+        found = movies_.emplace(path, probemovie(nativename(path))).first;
+      if (!found->second)
+        return std::nullopt;
+      return found->second->nanoseconds * videoaudiorate / 1'000'000'000;
+    };
+    const std::uint32_t seed = s_.seed ? *s_.seed : std::random_device()();
+    timeline_ = planshow(t_, s_.from, s_.to, length, movielength, videoaudiorate, seed);
+    result_.onepass = timeline_.onepass;
+    for (const std::string &path : timeline_.unplayed)
+      if (!ismovieframe(path)) // a movie's own warning tells of it
+        result_.warnings
+            << QStringLiteral("音 %1 は読めないため入れませんでした").arg(fromcp932(path));
+    // A movie's length came from its pictures: its sound is decoded now.
+    for (const SoundClip &c : timeline_.clips)
+      if (!sounds_.contains(c.path))
+        sounds_.emplace(c.path, decodesound(nativename(c.path)));
+    // Only the sounds the video plays stay in memory.
+    for (auto it = sounds_.begin(); it != sounds_.end();) {
+      const bool used = std::any_of(timeline_.clips.begin(), timeline_.clips.end(),
+                                    [&](const SoundClip &c) { return c.path == it->first; });
+      it = used && it->second ? std::next(it) : sounds_.erase(it);
+    }
+    return timeline_.length > 0;
+  }
+
+  // The sound of video frame f: the clips playing then, summed.
+  std::vector<std::int16_t> sound(std::int64_t f) {
+    constexpr std::int64_t perframe = videoaudiorate / videofps;
+    const std::int64_t from = f * perframe, to = from + perframe;
+    std::vector<std::int32_t> sum(std::size_t(perframe * 2), 0);
+    while (firstclip_ < timeline_.clips.size() &&
+           timeline_.clips[firstclip_].start + timeline_.clips[firstclip_].length <= from)
+      ++firstclip_;
+    for (std::size_t i = firstclip_; i < timeline_.clips.size(); ++i) {
+      const SoundClip &c = timeline_.clips[i];
+      if (c.start >= to)
+        break;
+      const auto found = sounds_.find(c.path);
+      if (found == sounds_.end() || !found->second)
+        continue;
+      const std::vector<std::int16_t> &pcm = *found->second;
+      // A movie's sound may end a little before its pictures.
+      const std::int64_t begin = std::max(from, c.start),
+                         end = std::min(
+                             {to, c.start + c.length, c.start + std::int64_t(pcm.size() / 2)});
+      for (std::int64_t s = begin; s < end; ++s) {
+        const std::size_t in = std::size_t((s - c.start) * 2), out = std::size_t((s - from) * 2);
+        sum[out] += pcm[in];
+        sum[out + 1] += pcm[in + 1];
+      }
+    }
+    std::vector<std::int16_t> samples(sum.size());
+    for (std::size_t i = 0; i < sum.size(); ++i)
+      samples[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+    return samples;
+  }
+
+  // The video frame that shows the moment at sample, to the nearest.
+  static std::int64_t videoframe(std::int64_t sample) {
+    return (sample * videofps + videoaudiorate / 2) / videoaudiorate;
+  }
+
+  // A movie frame begins: its movie decoded as it is encoded, or the movie
+  // picture when it cannot be played.
+  bool startmovie(const TimelineFrame &frame, FrameCanvas &canvas, MovieReader &movie) {
+    const auto info = movies_.find(frame.sound);
+    const QSize size = info != movies_.end() && info->second
+                           ? movieshown(info->second->size, canvas.fitarea(), canvas.scale())
+                           : QSize();
+    if (!size.isEmpty() && movie.open(nativename(frame.sound), size))
+      return true;
+    TimelineFrame still = frame;
+    still.movie = false;
+    still.image.clear();
+    const LoadedPicture picture = loadframepicture(still, s_, canvas.fitarea());
+    result_.warnings << picture.warning;
+    canvas.begin(picture.image, picture.natural, Reveal::columns, fromcp932(frame.comment));
+    return false;
+  }
+
+  bool encode() {
+    FrameCanvas canvas(s_.size, s_.background);
+    const QSize fitarea = canvas.fitarea();
+    const std::int64_t total = videoframe(timeline_.length);
+    result_.frames = total;
+    const auto load = [this, fitarea](std::size_t i) {
+      return std::async(std::launch::async, loadframepicture, std::cref(timeline_.frames[i]),
+                        std::cref(s_), fitarea);
+    };
+    std::future<LoadedPicture> next = load(0);
+    std::size_t segment = 0;
+    std::int64_t segmentstart = 0;
+    std::unique_ptr<MovieReader> movie;
+    for (std::int64_t f = 0; f < total; ++f) {
+      // A frame shorter than a video frame (a movie of a moment) is passed.
+      while (segment < timeline_.frames.size() &&
+             f >= videoframe(timeline_.frames[segment].start)) {
+        // The next frame's picture decodes while this one is encoded.
+        const LoadedPicture picture = next.get();
+        if (segment + 1 < timeline_.frames.size())
+          next = load(segment + 1);
+        if (!picture.warning.isEmpty())
+          result_.warnings << picture.warning;
+        const TimelineFrame &frame = timeline_.frames[segment];
+        // The movie picture of a frame without a picture of its own is
+        // revealed too.
+        canvas.begin(picture.image, picture.natural,
+                     frame.pattern ? frame.pattern : Reveal::columns, fromcp932(frame.comment));
+        movie.reset();
+        if (frame.movie) {
+          movie = std::make_unique<MovieReader>();
+          if (!startmovie(frame, canvas, *movie))
+            movie.reset();
+        }
+        canvas.resetticks();
+        segmentstart = f;
+        ++segment;
+      }
+      if (movie) {
+        const std::int64_t at = (f - segmentstart) * 1'000'000'000 / videofps;
+        canvas.drawmovie(movie->pictureat(at));
+        if (movie->failed()) {
+          movie.reset();
+          result_.warnings << QStringLiteral("コマ %1 の動画 %2 は途中から読めませんでした")
+                                  .arg(timeline_.frames[segment - 1].n)
+                                  .arg(fromcp932(timeline_.frames[segment - 1].sound));
+        }
+      } else {
+        // The reveal ticks every 10 ms of video time: 10/3 ticks a frame.
+        canvas.advance((f - segmentstart) * 100 / videofps);
+      }
+      if (!encoder_->push(canvas.image(), sound(f), f)) {
+        fail(encoder_->error());
+        return false;
+      }
+      if (progress_ && !progress_(f + 1, total)) {
+        result_.cancelled = true;
+        fail(QStringLiteral("中止しました"));
+        return false;
+      }
+    }
+    return true;
+  }
+
+  VideoExportResult finish() {
+    if (const QString error = encoder_->finish(); !error.isEmpty())
+      return fail(error);
+    stoppipeline();
+    if (std::rename(temporary_.c_str(), s_.output.c_str()) != 0)
+      return fail(QStringLiteral("%1 に書き込めません").arg(fromnative(s_.output)));
+    temporary_.clear();
+    result_.ok = true;
+    return result_;
+  }
+
+  const SlideTable &t_;
+  const VideoExportSettings &s_;
+  const VideoExportProgress &progress_;
+  VideoExportResult result_;
+  ShowTimeline timeline_;
+  std::map<std::string, std::optional<std::vector<std::int16_t>>> sounds_;
+  std::map<std::string, std::optional<MovieInfo>> movies_;
+  std::size_t firstclip_ = 0;
+  std::string temporary_;
+  std::unique_ptr<VideoEncoder> encoder_;
+};
+} // namespace
+
+std::optional<std::vector<std::int16_t>> decodesound(const std::string &nativepath) {
+  const GstModule *gst = gstmodule();
+  return gst ? gst->decodesound(nativepath) : std::nullopt;
+}
+
+const std::vector<QSize> &videosizes() {
+  static const std::vector<QSize> sizes{{1280, 720}, {1920, 1080}, {3840, 2160}};
+  return sizes;
+}
+
+std::optional<QSize> parsevideosize(const QString &text) {
+  for (const QSize &size : videosizes())
+    if (text == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
+      return size;
+  return std::nullopt;
+}
+
+VideoExportResult exportvideo(const SlideTable &t, const VideoExportSettings &settings,
+                              const VideoExportProgress &progress) {
+  return Export(t, settings, progress).run();
+}

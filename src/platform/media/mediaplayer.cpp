@@ -1,0 +1,99 @@
+#include "platform/media/mediaplayer.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+#include <cstdio>
+
+#include "core/apperror.h"
+#include "core/sld0.h"
+#include "platform/media/mediabackend.h"
+#include "platform/media/quietaudio.h"
+#include "platform/system/modulepath.h"
+#include "platform/text/sjiscodec.h"
+
+namespace {
+constexpr const char *modulename = "libquillane_media.so";
+
+// Loaded once and kept for the whole run: backends made from it may live
+// until the program ends.
+MakeMediaBackend loadmodule() {
+  static const MakeMediaBackend make = []() -> MakeMediaBackend {
+    QLibrary module(modulepath(QString::fromLatin1(modulename)));
+    if (!module.load()) {
+      std::fprintf(stderr, "quillane: no sound or movie: %s\n", qPrintable(module.errorString()));
+      return nullptr;
+    }
+    return reinterpret_cast<MakeMediaBackend>(module.resolve(QUILLANE_MEDIA_ENTRY));
+  }();
+  return make;
+}
+} // namespace
+
+MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
+
+MediaPlayer::~MediaPlayer() = default;
+
+MediaBackend *MediaPlayer::backend() {
+  if (backend_ || tried_)
+    return backend_.get();
+  tried_ = true;
+  // Made on first use: starting the media backend (GStreamer, the sound
+  // server or ALSA probing) costs the program's start a good part of its
+  // time, and nothing plays before a show.
+  quietaudiolibrary();
+  const MakeMediaBackend make = loadmodule();
+  if (!make)
+    return nullptr;
+  MediaEvents events;
+  // "Done" only ever comes from a play of the open file that ran to its end.
+  events.ended = [this] {
+    if (opened_ && !failed_)
+      done_ = true;
+  };
+  events.failed = [this] {
+    failed_ = true;
+    done_ = false;
+  };
+  // A movie frame's file gets its window only once the backend finds a
+  // picture in it: a sound that merely passes the AVI test (a WAV in a folder
+  // named sound.arc) plays without a black window over the show.
+  events.video = [this] {
+    if (opened_ && movie_ && backend_)
+      backend_->showmovie(fromcp932(filename_));
+  };
+  backend_.reset(make(std::move(events)));
+  return backend_.get();
+}
+
+void MediaPlayer::open(const std::string &filename) {
+  close();
+  filename_ = filename;
+  // Bare names are relative to the current folder, as when they were chosen.
+  const QFileInfo file(QString::fromStdString(nativename(filename)));
+  if (!file.isFile() || !file.isReadable())
+    throw cannotopen(filename, ArgText::cp932);
+  movie_ = ismovieframe(filename);
+  MediaBackend *media = backend();
+  failed_ = media == nullptr;
+  opened_ = true;
+  if (media)
+    media->setsource(file.absoluteFilePath(), movie_);
+}
+
+void MediaPlayer::play() {
+  if (!opened_ || failed_)
+    throw AppError("ﾌｧｲﾙ %s を再生できません", filename_, ArgText::cp932);
+  done_ = false;
+  backend_->play();
+}
+
+void MediaPlayer::close() {
+  opened_ = false;
+  done_ = false;
+  if (backend_)
+    backend_->stop();
+}
+
+bool MediaPlayer::movieshown() const {
+  return backend_ && backend_->movieshown();
+}

@@ -1,0 +1,47 @@
+// The shows' media player: sounds (WAV, MIDI) and movies (AVI and the phone
+// kinds), a movie in a window of its own above the show once the file turns
+// out to hold a picture. The backend (platform/media) is loaded on first use.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "core/show/player.h"
+
+class MediaBackend;
+
+class MediaPlayer : public QObject, public Player {
+  Q_OBJECT
+
+public:
+  explicit MediaPlayer(QObject *parent = nullptr);
+  ~MediaPlayer() override;
+
+  void open(const std::string &filename) override;
+  void play() override;
+  void close() override;
+  bool done() const override { return done_; }
+  const std::string &filename() const override { return filename_; }
+
+  // Whether the backend reported the open file unplayable (it does so a
+  // moment after play, never at open); false once closed.
+  bool failed() const override { return opened_ && failed_; }
+
+  // Starts the media backend now, so that the first sound does not wait for
+  // it; the shows call it when their window comes up.
+  void prepare() { backend(); }
+
+  // Whether the movie window is up (for the tests).
+  bool movieshown() const;
+
+private:
+  MediaBackend *backend();
+
+  std::unique_ptr<MediaBackend> backend_; // made on first use; none if the module is missing
+  bool tried_ = false;
+  std::string filename_;
+  bool opened_ = false;
+  bool movie_ = false;
+  bool done_ = true;
+  bool failed_ = false;
+};

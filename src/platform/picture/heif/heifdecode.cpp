@@ -1,0 +1,296 @@
+#include "platform/picture/heif/heifdecode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/picture/heif/heiflibrary.h"
+#include "platform/picture/picturefile.h"
+#include "platform/picture/picturememory.h"
+
+namespace {
+// Only called once decodeheif has found the library.
+const HeifLibrary &heif() {
+  return *heiflibrary();
+}
+
+struct Closer {
+  void operator()(heif_context *c) const { heif().heif_context_free(c); }
+  void operator()(const heif_image_handle *h) const { heif().heif_image_handle_release(h); }
+  void operator()(heif_image *i) const { heif().heif_image_release(i); }
+  void operator()(heif_decoding_options *o) const { heif().heif_decoding_options_free(o); }
+};
+template <typename T> using Owned = std::unique_ptr<T, Closer>;
+
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { ::close(fd_); }
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+// libheif reads through these from our descriptor, so the file is opened
+// (and refused when it is not a regular file) the way every picture is, and
+// only the boxes and the coded image are read, not the whole file.
+struct Source {
+  int fd;
+  std::int64_t size;
+  std::int64_t pos = 0;
+};
+
+Source &sourceof(void *userdata) {
+  return *static_cast<Source *>(userdata);
+}
+
+std::int64_t position(void *userdata) {
+  return sourceof(userdata).pos;
+}
+
+int readbytes(void *data, std::size_t size, void *userdata) {
+  Source &s = sourceof(userdata);
+  auto *out = static_cast<char *>(data);
+  while (size > 0) {
+    const ssize_t got = ::pread(s.fd, out, size, s.pos);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return 1;
+    out += got;
+    size -= static_cast<std::size_t>(got);
+    s.pos += got;
+  }
+  return 0;
+}
+
+int seekto(std::int64_t position, void *userdata) {
+  Source &s = sourceof(userdata);
+  if (position < 0 || position > s.size)
+    return 1;
+  s.pos = position;
+  return 0;
+}
+
+heif_reader_grow_status growto(std::int64_t target, void *userdata) {
+  return target > sourceof(userdata).size ? heif_reader_grow_status_size_beyond_eof
+                                          : heif_reader_grow_status_size_reached;
+}
+
+constexpr heif_reader reader = {1, position, readbytes, seekto, growto};
+
+AppError failure(const heif_error &error, const std::string &nativepath) {
+  // libheif's own size limit reports itself as an allocation error.
+  return error.code == heif_error_Memory_allocation_error ? picturetoolarge(nativepath)
+                                                          : damagedpicture(nativepath);
+}
+
+void check(const heif_error &error, const std::string &nativepath) {
+  if (error.code != heif_error_Ok)
+    throw failure(error, nativepath);
+}
+
+// Once the picture's declared size has passed our limits, libheif's size
+// limit is lowered to it (see HeifFile::decode): tripping it then means the coded
+// data contradicts the file's own boxes, a damaged file, not a large one.
+void checkdecode(const heif_error &error, const std::string &nativepath) {
+  if (error.code == heif_error_Memory_allocation_error &&
+      error.subcode == heif_suberror_Security_limit_exceeded)
+    throw damagedpicture(nativepath);
+  check(error, nativepath);
+}
+
+// The file open and its boxes read, with the primary picture's handle: what
+// decoding the picture or one of its thumbnails needs. libheif reads the
+// coded data through source while decoding, so nothing here moves.
+class HeifFile {
+public:
+  // Takes fd, the file opened with openpicture. Raises the picture file
+  // errors when it is not HEIF or its primary picture is refused.
+  HeifFile(const std::string &nativepath, int fd) : nativepath_(nativepath), fd_(fd) {
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0)
+      throw cannotopen(nativepath, ArgText::utf8);
+    source_ = Source{fd_.get(), st.st_size};
+    context_.reset(heif().heif_context_alloc());
+    if (!context_)
+      throw picturetoolarge(nativepath);
+    // libheif refuses past this while reading the boxes (a side over it) and
+    // before composing a grid or overlay, whose sizes come from item data
+    // that cannot be asked for first. It limits sides only, so the side is
+    // held to what phones write (panoramas of up to 16384 across): a grid
+    // declaring 32767 a side would have it allocate gigabytes for its planes
+    // before the picture limit could refuse it.
+    heif().heif_context_set_maximum_image_size_limit(context_.get(), maxheifside + 1);
+    check(heif().heif_context_read_from_reader(context_.get(), &reader, &source_, nullptr),
+          nativepath);
+    heif_image_handle *primary = nullptr;
+    check(heif().heif_context_get_primary_image_handle(context_.get(), &primary), nativepath);
+    primary_.reset(primary);
+    checkdeclaredsize(primary_.get());
+  }
+
+  const heif_image_handle *primary() const { return primary_.get(); }
+
+  // The picture or thumbnail of handle decoded, turned and mirrored as the
+  // file says.
+  QImage decode(const heif_image_handle *handle) {
+    checkdeclaredsize(handle);
+    // A grid's or overlay's canvas comes from its item data, not from the
+    // size its boxes declare: a few hundred bytes declaring 32x32 could have
+    // libheif compose a canvas of 8192x8192, seconds of work and hundreds of
+    // megabytes for a picture that is not there. So its side limit is
+    // lowered to the declared size before decoding; libheif holds the canvas
+    // and every coded picture to it. The margin is for what the coded
+    // pictures rightly add: padding to the coder's blocks (x265 codes nothing
+    // under 64 a side) and a grid's last tiles reaching past its canvas
+    // (phones' tiles are 512).
+    constexpr int codedmargin = 1024;
+    const int declaredside = std::max({heif().heif_image_handle_get_width(handle),
+                                       heif().heif_image_handle_get_height(handle),
+                                       heif().heif_image_handle_get_ispe_width(handle),
+                                       heif().heif_image_handle_get_ispe_height(handle)});
+    heif().heif_context_set_maximum_image_size_limit(
+        context_.get(), std::min(maxheifside, declaredside + codedmargin) + 1);
+
+    // An image whose coded stream gives no bit depth has no decoder
+    // configuration: libheif 1.15 aborts on an assertion when asked to decode
+    // it, so it is refused here, as libheif's own tools do.
+    if (heif().heif_image_handle_get_luma_bits_per_pixel(handle) < 0)
+      throw damagedpicture(nativepath_);
+
+    const bool alpha = heif().heif_image_handle_has_alpha_channel(handle) != 0;
+    const Owned<heif_decoding_options> options(heif().heif_decoding_options_alloc());
+    if (!options)
+      throw picturetoolarge(nativepath_);
+    options->convert_hdr_to_8bit = 1;
+    heif_image *rawimage = nullptr;
+    checkdecode(
+        heif().heif_decode_image(handle, &rawimage, heif_colorspace_RGB,
+                                 alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                 options.get()),
+        nativepath_);
+    const Owned<heif_image> image(rawimage);
+    return topicture(image.get(), alpha);
+  }
+
+private:
+  static constexpr int maxheifside = 16384;
+
+  // The size shown, and the coded size before cropping and turning: the
+  // decoder allocates the latter. (What the coded stream or a grid's canvas
+  // says of itself libheif 1.15 cannot tell before decoding.)
+  void checkdeclaredsize(const heif_image_handle *handle) const {
+    const int width = heif().heif_image_handle_get_width(handle);
+    const int height = heif().heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0)
+      throw damagedpicture(nativepath_);
+    checkpicturesize(width, height, nativepath_);
+    checkpicturesize(heif().heif_image_handle_get_ispe_width(handle),
+                     heif().heif_image_handle_get_ispe_height(handle), nativepath_);
+  }
+
+  QImage topicture(heif_image *image, bool alpha) const {
+    int stride = 0;
+    const std::uint8_t *plane =
+        heif().heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int w = heif().heif_image_get_width(image, heif_channel_interleaved);
+    const int h = heif().heif_image_get_height(image, heif_channel_interleaved);
+    if (!plane || w <= 0 || h <= 0 ||
+        heif().heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved) != 8)
+      throw damagedpicture(nativepath_);
+    checkpicturesize(w, h, nativepath_);
+
+    const bool premultiplied = alpha && heif().heif_image_is_premultiplied_alpha(image) != 0;
+    QImage picture = newpicture(w, h,
+                                !alpha          ? QImage::Format_RGB32
+                                : premultiplied ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_ARGB32);
+    if (picture.isNull()) // out of memory
+      throw picturetoolarge(nativepath_);
+    const int channels = alpha ? 4 : 3;
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t *in = plane + static_cast<std::ptrdiff_t>(y) * stride;
+      auto *out = reinterpret_cast<QRgb *>(picture.scanLine(y));
+      for (int x = 0; x < w; ++x, in += channels)
+        out[x] = qRgba(in[0], in[1], in[2], alpha ? in[3] : 0xFF);
+    }
+    return picture;
+  }
+
+  std::string nativepath_;
+  Descriptor fd_;
+  Source source_{};
+  Owned<heif_context> context_;
+  Owned<const heif_image_handle> primary_;
+};
+
+// The smallest thumbnail that covers box and has the picture's own
+// proportions (within 1 %, both as shown): one of another shape is
+// letterboxed, cropped or turned otherwise, so it is not the same picture.
+Owned<const heif_image_handle> pickthumbnail(const heif_image_handle *primary, QSize box) {
+  const std::int64_t w = heif().heif_image_handle_get_width(primary);
+  const std::int64_t h = heif().heif_image_handle_get_height(primary);
+  const int count = heif().heif_image_handle_get_number_of_thumbnails(primary);
+  if (count <= 0)
+    return nullptr;
+  std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+  const int listed = heif().heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+  Owned<const heif_image_handle> best;
+  std::int64_t bestwidth = 0;
+  for (int i = 0; i < listed; ++i) {
+    heif_image_handle *raw = nullptr;
+    if (heif()
+            .heif_image_handle_get_thumbnail(primary, ids[static_cast<std::size_t>(i)], &raw)
+            .code != heif_error_Ok)
+      continue;
+    Owned<const heif_image_handle> thumbnail(raw);
+    const std::int64_t tw = heif().heif_image_handle_get_width(raw);
+    const std::int64_t th = heif().heif_image_handle_get_height(raw);
+    const bool covers = tw >= box.width() && th >= box.height();
+    const bool sameshape = std::abs(tw * h - th * w) * 100 <= w * th;
+    if (covers && sameshape && tw < w && (!best || tw < bestwidth)) {
+      best = std::move(thumbnail);
+      bestwidth = tw;
+    }
+  }
+  return best;
+}
+} // namespace
+
+QImage decodeheif(const std::string &nativepath) {
+  if (!heiflibrary())
+    throw cannotopen(nativepath, ArgText::utf8);
+  HeifFile file(nativepath, openpicture(nativepath));
+  return file.decode(file.primary());
+}
+
+QImage decodeheifpreview(const std::string &nativepath, QSize box) {
+  if (!heiflibrary())
+    return {};
+  const int fd = openpicture(nativepath);
+  try {
+    HeifFile file(nativepath, fd);
+    const Owned<const heif_image_handle> thumbnail = pickthumbnail(file.primary(), box);
+    if (!thumbnail)
+      return {};
+    QImage image = file.decode(thumbnail.get());
+    // A thumbnail decoding to another size than it declares is not trusted.
+    if (image.width() != heif().heif_image_handle_get_width(thumbnail.get()) ||
+        image.height() != heif().heif_image_handle_get_height(thumbnail.get()))
+      return {};
+    return image;
+  } catch (const AppError &) {
+    // A damaged file or thumbnail: the caller decodes the picture itself
+    // instead, which names what is wrong.
+    return {};
+  }
+}

@@ -1,0 +1,13 @@
+#include "platform/widgets/bringup.h"
+
+#include <QWidget>
+
+void showwindow(QWidget *window) {
+  if (!window)
+    return;
+  if (window->isMinimized())
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}

@@ -1,0 +1,155 @@
+// The real media backend (GStreamer, no sound card needed) and the desktop
+// hand-over.
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../core/tempdir.h"
+#include "core/apperror.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/system/openwith.h"
+
+namespace {
+// A short 8 kHz mono tone.
+void writewav(const std::string &path, double seconds) {
+  const int rate = 8000;
+  const auto samples = static_cast<std::uint32_t>(rate * seconds);
+  std::string b = "RIFF";
+  const auto u32 = [&b](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const auto u16 = [&b](std::uint16_t v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>(v >> 8);
+  };
+  u32(36 + samples * 2);
+  b += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  b += "data";
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.3))));
+  writebytes(path, b);
+}
+} // namespace
+
+TEST(MediaPlayer, PlaysAWavToItsEnd) {
+  TempDir dir;
+  writewav(dir.file("tone.wav"), 0.3);
+  MediaPlayer player;
+  EXPECT_TRUE(player.done()) << "done before anything was played";
+  player.open(dir.file("tone.wav"));
+  EXPECT_FALSE(player.done());
+  player.play();
+  EXPECT_FALSE(player.done());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_EQ(player.filename(), dir.file("tone.wav"));
+
+  // Again, from its start.
+  player.play();
+  EXPECT_FALSE(player.done());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+
+  // A play cut short by close never reads as done.
+  player.play();
+  player.close();
+  QTest::qWait(600);
+  EXPECT_FALSE(player.done());
+}
+
+TEST(MediaPlayer, BareNamesAreRelativeToTheCurrentFolder) {
+  TempDir dir;
+  writewav(dir.file("bare.wav"), 0.1);
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dir.path().string()));
+  MediaPlayer player;
+  player.open("bare.wav");
+  QDir::setCurrent(previous);
+  player.play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+}
+
+TEST(MediaPlayer, FailuresAreErrorsOrNeverDone) {
+  TempDir dir;
+  MediaPlayer player;
+  try {
+    player.open(dir.file("missing.wav"));
+    FAIL() << "no error";
+  } catch (const AppError &e) {
+    EXPECT_EQ(e.format(), "ﾌｧｲﾙ %s は開けません");
+  }
+  EXPECT_THROW(player.play(), AppError);
+
+  writebytes(dir.file("garbage.wav"), std::string(4000, 'x'));
+  player.open(dir.file("garbage.wav"));
+  try {
+    player.play();
+  } catch (const AppError &) {
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.failed(); }, 5000));
+  QTest::qWait(300);
+  EXPECT_FALSE(player.done());
+  EXPECT_THROW(player.play(), AppError) << "a file the backend refused fails to play";
+}
+
+namespace {
+// A phone's kind of movie: H.264 in MP4, made by GStreamer's own encoder.
+void writemp4(const std::string &path) {
+  const std::string command = "gst-launch-1.0 -q videotestsrc num-buffers=10 ! "
+                              "video/x-raw,width=64,height=48,framerate=10/1 ! x264enc ! "
+                              "h264parse ! mp4mux ! filesink location='" +
+                              path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+} // namespace
+
+TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
+  TempDir dir;
+  writemp4(dir.file("phone.MP4"));
+  std::filesystem::create_directory(dir.file("sound.arc"));
+  writewav(dir.file("sound.arc/x.wav"), 0.2); // passes the AVI test, but is a sound
+
+  MediaPlayer player;
+  player.open(dir.file("phone.MP4"));
+  player.play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
+  EXPECT_FALSE(player.failed());
+
+  player.open(dir.file("sound.arc/x.wav"));
+  EXPECT_FALSE(player.movieshown()) << "opening the next file hides the movie";
+  player.play();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
+}
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> urls;
+public slots:
+  void open(const QUrl &url) { urls << url; }
+};
+
+TEST(Shell, HandsTheFileOverAsAFileUrl) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  EXPECT_TRUE(shellopen(QStringLiteral("/music/a b;rm -rf ~/曲.mp3")));
+  QDesktopServices::unsetUrlHandler("file");
+  ASSERT_EQ(catcher.urls.size(), 1);
+  EXPECT_EQ(catcher.urls[0].toLocalFile(), QStringLiteral("/music/a b;rm -rf ~/曲.mp3"));
+}
+
+#include "mediaplayer_test.moc"
