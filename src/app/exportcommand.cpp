@@ -14,6 +14,7 @@
 #include "core/sldread.h"
 #include "platform/export/videoexport.h"
 #include "platform/system/appsetup.h"
+#include "platform/system/workingfolder.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/formstyle.h"
 

@@ -18,6 +18,7 @@
 #include "forms/connect.h"
 #include "platform/dialogs/guard.h"
 #include "platform/system/appsetup.h"
+#include "platform/system/workingfolder.h"
 #include "platform/text/fieldvalidator.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/filedrop.h"

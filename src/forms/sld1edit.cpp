@@ -215,11 +215,11 @@ void TForm1::loadslide(const QString &chosen) {
 }
 
 void TForm1::Button6Click() {
-  showwindow(Form7); // "保存"
+  bringup(Form7); // "保存"
 }
 
 void TForm1::Button14Click() {
-  showwindow(Form2); // "一覧"
+  bringup(Form2); // "一覧"
 }
 
 void TForm1::Button1Click() {
@@ -229,7 +229,7 @@ void TForm1::Button1Click() {
 void TForm1::startshow() {
   // The range dialog is made anew for each show; it starts the show.
   if (hasshowpicture(gfile))
-    showwindow(new TForm5);
+    bringup(new TForm5);
 }
 
 void TForm1::Button16Click() {

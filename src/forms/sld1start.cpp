@@ -97,7 +97,7 @@ void TForm1::openhelp() {
     help = new HelpWindow(this);
     help->open(guide);
   }
-  showwindow(help);
+  bringup(help);
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

@@ -11,6 +11,7 @@
 #include "core/strtoint.h"
 #include "forms/sld1.h"
 #include "platform/picture/cache/picturecache.h"
+#include "platform/system/workingfolder.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/picturebox.h"
 #include "platform/widgets/screencursor.h"

@@ -50,7 +50,7 @@ void TForm2::runaction(int n) {
   case toeditor:
     close();
     refill();
-    showwindow(Form1); // without a window manager nothing else activates it
+    bringup(Form1); // without a window manager nothing else activates it
     break;
   case overwrite:
   case insertion:

@@ -37,9 +37,9 @@ void TForm2::Button3Click() {
 
 void TForm2::backtoeditor() {
   close();
-  showwindow(Form1); // it then shows editframe
+  bringup(Form1); // it then shows editframe
 }
 
 void TForm2::Button4Click() {
-  showwindow(Form7); // "保存"
+  bringup(Form7); // "保存"
 }

@@ -117,7 +117,7 @@ void TForm4::open() {
     placeonshowscreen(this);
     guard([this] { FormShow(); });
   }
-  showwindow(this);
+  bringup(this);
 }
 
 void TForm4::FormShow() {

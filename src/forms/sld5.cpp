@@ -165,5 +165,5 @@ void TForm5::showall() {
 void TForm5::toshow() {
   close();
   placeonshowscreen(Form3);
-  showwindow(Form3);
+  bringup(Form3);
 }

@@ -63,7 +63,7 @@ TForm6::TForm6(QWidget *parent) : QWidget(parent) {
 TForm6::~TForm6() = default;
 
 void TForm6::showpicture(const std::string &image) {
-  showwindow(this);
+  bringup(this);
   Image1->setpicture(loadpicture(nativename(image)));
   setWindowTitle(fromcp932(image));
 }

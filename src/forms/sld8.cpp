@@ -82,7 +82,7 @@ void TForm8::addframe(int n) {
       std::to_string(n) + ":" + frame.image + " \x81\x77" + frame.comment + "\x81\x78";
   ListBox1->addItem(fromcp932(line));
   preview(n);
-  showwindow(this);
+  bringup(this);
 }
 
 void TForm8::ListBox1MouseDown() {

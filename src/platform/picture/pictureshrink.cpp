@@ -154,7 +154,7 @@ QImage shrinkpicture(const QImage &picture, QSize to) {
   // In the window's thread a large one is shrunk in two bands at once, as
   // Qt would; work done ahead keeps to its one core.
   const int half = to.height() / 2;
-  if (qsizetype{to.width()} * to.height() >= splitpixels && !inbackground() &&
+  if (qsizetype{to.width()} * to.height() >= splitpixels && !isworkahead() &&
       std::thread::hardware_concurrency() > 1) {
     const std::jthread lower([&] { shrinkband(s, grey, half, to.height()); });
     shrinkband(s, grey, 0, half);

@@ -3,16 +3,16 @@
 #include "platform/system/timeslice.h"
 
 namespace {
-thread_local bool background = false;
+thread_local bool workingahead = false;
 }
 
-void asbackgroundwork() {
-  background = true;
+void markworkahead() {
+  workingahead = true;
   // On Linux a nice value belongs to the thread; raising it needs no rights.
   // The window thread's short slices are no use to work that can wait.
   usedefaultslices(10);
 }
 
-bool inbackground() {
-  return background;
+bool isworkahead() {
+  return workingahead;
 }

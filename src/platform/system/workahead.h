@@ -7,8 +7,8 @@
 
 // Lowers the calling thread's priority (nice 10; threads it starts inherit
 // it) and marks it as working ahead.
-void asbackgroundwork();
+void markworkahead();
 
 // Whether the calling thread works ahead: a decoder then starts no second
 // thread to finish sooner.
-bool inbackground();
+bool isworkahead();

@@ -1,6 +1,5 @@
 #include "platform/text/sjiscodec.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -170,11 +169,4 @@ QString fromnative(const std::string &nativepath) {
 
 std::string tonative(const QString &path) {
   return QFile::encodeName(path).toStdString();
-}
-
-std::string workingfolder() {
-  std::string folder = tonative(QDir::currentPath());
-  if (folder.empty() || folder.back() != '/')
-    folder += '/';
-  return folder;
 }

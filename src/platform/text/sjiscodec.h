@@ -40,6 +40,3 @@ std::optional<std::string> cp932path(const QString &path);
 // A native file name as a Qt string, and back.
 QString fromnative(const std::string &nativepath);
 std::string tonative(const QString &path);
-
-// The working folder, a native name ending in the separator.
-std::string workingfolder();

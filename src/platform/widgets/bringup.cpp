@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-void showwindow(QWidget *window) {
+void bringup(QWidget *window) {
   if (!window)
     return;
   if (window->isMinimized())

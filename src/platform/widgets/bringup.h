@@ -6,4 +6,4 @@
 
 class QWidget;
 
-void showwindow(QWidget *window);
+void bringup(QWidget *window);

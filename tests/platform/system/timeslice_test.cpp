@@ -48,7 +48,7 @@ TEST(TimeSlice, TheWindowThreadAsksForShortSlicesAndWorkAheadGoesBack) {
     // Kernels before 6.12 take the request and report their own slice.
     const bool honoured = asked.slice == shortslice;
 
-    asbackgroundwork();
+    markworkahead();
     const Scheduling ahead = scheduling();
     EXPECT_EQ(ahead.policy, SCHED_OTHER);
     EXPECT_EQ(ahead.nice, 10);

@@ -21,7 +21,7 @@ void PictureAhead::start(const std::string &nativepath, QSize limit, QSize fitar
   modified_ = file.lastModified();
   next_ = std::async(std::launch::async,
                      [nativepath, limit, fitarea]() -> std::optional<PictureRegion> {
-                       asbackgroundwork();
+                       markworkahead();
                        try {
                          return loadshowpicture(nativepath, limit, fitarea);
                        } catch (const std::exception &) {

@@ -66,7 +66,7 @@ void PictureCache::ahead(const std::vector<std::string> &nativepaths, PictureVie
     if (!info.isFile())
       continue;
     auto image = std::async(std::launch::async, [path, view] {
-                   asbackgroundwork();
+                   markworkahead();
                    try {
                      return decode(path, view);
                    } catch (const std::exception &) {

@@ -213,7 +213,7 @@ void ThumbnailCache::preload(const std::vector<std::string> &nativepaths) {
 void ThumbnailCache::prefetch(std::vector<std::string> nativepaths) {
   const unsigned generation = ++generation_;
   prefetch_.start([this, generation, paths = std::move(nativepaths)] {
-    asbackgroundwork();
+    markworkahead();
     for (const auto &path : paths) {
       if (generation_ != generation)
         return;

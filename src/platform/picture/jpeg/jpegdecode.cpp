@@ -241,7 +241,7 @@ bool worthsplitting(jpeg_decompress_struct &cinfo, JDIMENSION rows) {
   static const bool severalcores = std::thread::hardware_concurrency() > 1;
   return cinfo.scale_num * 2 >= cinfo.scale_denom && rows >= 256 &&
          std::uint64_t{cinfo.output_width} * rows >= 2'000'000 &&
-         !jpeg_has_multiple_scans(&cinfo) && severalcores && !inbackground();
+         !jpeg_has_multiple_scans(&cinfo) && severalcores && !isworkahead();
 }
 
 // Starts the second decoder; without a thread the first decodes alone.
