@@ -62,6 +62,7 @@ private:
   void decodenext();
   void startorend();
   void armclock();
+  EffectPlan effect(int n) const;
 
   RevealScreen screen_;
   PictureAhead ahead_;
