@@ -74,6 +74,9 @@ void RevealScreen::tick(int topoffset) {
 
 void RevealScreen::change(const PictureRegion &picture, int topoffset, EffectPlan plan) {
   plan.seed = static_cast<std::uint32_t>(random_());
+  // The effect is placed once, by the window's size now: a window not yet
+  // shown has had no resize event.
+  resized();
   painter_.change(picture, topoffset, fitpictures, plan, limit());
   since_.start();
   nextframe();

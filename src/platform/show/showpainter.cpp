@@ -49,6 +49,18 @@ QSize effectfitarea(QSize fitarea, Transition transition) {
   return QSize(qCeil(fitarea.width() / kenburnsdepth), qCeil(fitarea.height() / kenburnsdepth));
 }
 
+namespace {
+// The image at the new size: what it held stays where it was, new room is
+// the background.
+void grow(QImage &image, QSize device, qreal ratio, const QColor &background) {
+  QImage grown = newpicture(device.width(), device.height(), QImage::Format_RGB32);
+  grown.setDevicePixelRatio(ratio);
+  grown.fill(background);
+  QPainter(&grown).drawImage(0, 0, image);
+  image = grown;
+}
+} // namespace
+
 void ShowPainter::resize(QSize units, qreal ratio, const QColor &background) {
   const QSize device = units * ratio;
   units_ = units;
@@ -56,12 +68,13 @@ void ShowPainter::resize(QSize units, qreal ratio, const QColor &background) {
     background_ = background;
   if (frame_.size() == device && frame_.devicePixelRatio() == ratio)
     return;
-  running_ = false; // an effect's frames keep the size they started with
-  QImage grown = newpicture(device.width(), device.height(), QImage::Format_RGB32);
-  grown.setDevicePixelRatio(ratio);
-  grown.fill(background);
-  QPainter(&grown).drawImage(0, 0, frame_);
-  frame_ = grown;
+  grow(frame_, device, ratio, background);
+  // An effect under way goes on in the new size.
+  if (running_) {
+    grow(from_, device, ratio, background);
+    grow(to_, device, ratio, background);
+    mixarea_ &= QRect(QPoint(0, 0), units_);
+  }
   painted_ &= QRect(QPoint(0, 0), units_);
   if (background != filled_)
     filled_ = QColor(); // two colours now: the next fill covers everything
