@@ -45,17 +45,17 @@ TForm3::TForm3(QWidget *parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 
   Panel1 = new QFrame(this);
-  Panel1->setGeometry(0, 0, 1291, 40);
+  Panel1->setGeometry(0, 0, 1291, captionbarheight);
   Panel1->setAutoFillBackground(true);
   Button1 = new QPushButton(QStringLiteral("Start"), Panel1);
   Button1->setGeometry(10, 0, 51, 31);
   Button1->setFont(formfont(17, pgothic, true));
   setcolour(Button1, QPalette::ButtonText, Qt::blue);
   Edit1 = new QLineEdit(Panel1);
-  Edit1->setGeometry(70, 0, 721, 34);
+  Edit1->setGeometry(captionleft, 0, 721, captionlineheight);
   Edit1->setReadOnly(true);
   Edit1->setFrame(false);
-  Edit1->setFont(formfont(27, gothic, true));
+  Edit1->setFont(captionfont());
   setcolour(Edit1, QPalette::Text, Qt::blue); // the waiting line too
   Edit1->setAccessibleName(QString::fromUtf8(edit1hint));
   Edit1->installEventFilter(this);
@@ -82,7 +82,7 @@ void TForm3::FormCreate() {
   clock.create(gfile);
   Button1->setText(QStringLiteral("Start"));
   screen_.create();
-  topoffset = 32;
+  topoffset = showtopoffset;
   Panel1->show();
   Edit1->setToolTip(QString());
 }
@@ -105,7 +105,7 @@ void TForm3::FormShow() {
   setcolour(this, QPalette::Window, bgcolour());
   setcolour(Panel1, QPalette::Window, bgcolour());
   screen_.fill();
-  topoffset = 32;
+  topoffset = showtopoffset;
   Panel1->show();
   Edit1->setToolTip(QString());
   Edit1->unsetCursor();

@@ -8,6 +8,7 @@
 #include "core/show/reveal.h"
 #include "platform/picture/cache/pictureahead.h"
 #include "platform/show/revealscreen.h"
+#include "platform/show/showstyle.h"
 
 class QFrame;
 class QLineEdit;
@@ -29,7 +30,7 @@ public:
   QTimer *Timer2;            // the reveal clock, each 10 ms
   MediaPlayer *MediaPlayer1; // the frames' sounds and movies, and the main music
 
-  int topoffset = 32;
+  int topoffset = showtopoffset;
   AutoShow clock; // the frame clock and sound upkeep
 
   void FormShow();

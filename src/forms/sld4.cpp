@@ -52,14 +52,14 @@ TForm4::TForm4(QWidget *parent)
     setGeometry(s->geometry());
   setWindowState(Qt::WindowFullScreen); // above the window manager's panels
 
-  Panel1 = place<QFrame>(this, 0, 0, 1600, 40);
+  Panel1 = place<QFrame>(this, 0, 0, 1600, captionbarheight);
   Panel1->setAutoFillBackground(true);
   Panel1->setCursor(Qt::PointingHandCursor);
   Button2 = arrow(Panel1, "←", 6);
   Button3 = arrow(Panel1, "→", 36);
-  Edit1 = place<QLineEdit>(Panel1, 80, 0, 691, 34);
+  Edit1 = place<QLineEdit>(Panel1, 80, 0, 691, captionlineheight);
   Edit1->setFrame(false);
-  Edit1->setFont(formfont(27, gothic, true));
+  Edit1->setFont(captionfont());
   Edit1->setAccessibleName(QStringLiteral("キャプション"));
   Panel2 = place<QFrame>(this, 0, 50, 761, 41);
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);

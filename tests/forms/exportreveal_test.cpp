@@ -1,6 +1,8 @@
-// The exported video against the show's own drawing: the show window's
-// RevealScreen, given the same picture and pattern, ticked as often as the
-// video's time allows, must draw what the decoded video frame shows.
+// The exported video against the show's own drawing: both draw with the
+// show's painter, the window through its RevealScreen and the video through
+// its frame canvas. The window, given the same picture and pattern, ticked
+// as often as the video's time allows, must draw what the decoded video
+// frame shows.
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>

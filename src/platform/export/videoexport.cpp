@@ -18,122 +18,61 @@
 #include "platform/export/gstlibrary.h"
 #include "platform/export/moviereader.h"
 #include "platform/picture/pictureload.h"
+#include "platform/show/showpainter.h"
+#include "platform/show/showstyle.h"
 #include "platform/text/sjiscodec.h"
 
 namespace {
 // --- the frame drawing -----------------------------------------------------
 
-// A video frame as the show's window would show it at the same moment.
+// A video frame as the show's window would show it at the same moment,
+// drawn by the show's own painter.
 class FrameCanvas {
 public:
-  FrameCanvas(QSize size, QColor background)
-      : canvas_(size, QImage::Format_RGB32), background_(background) {
+  FrameCanvas(QSize size, QColor background) : background_(background) {
     // A 4K video is drawn like a screen at twice the scale; the tiles stay
     // 16 pixels, as on such a screen.
     scale_ = std::max(1.0, size.height() / 1080.0);
-    topoffset_ = qRound(32 * scale_);
-    font_ = QFont(QString::fromUtf8("ＭＳ ゴシック"));
-    font_.setPixelSize(qRound(27 * scale_));
-    font_.setBold(true);
-    canvas_.fill(background_);
+    topoffset_ = qRound(showtopoffset * scale_);
+    painter_.drawcaptionbar(scale_);
+    painter_.resize(size, 1, background_);
   }
 
-  QSize size() const { return canvas_.size(); }
+  QSize size() const { return painter_.units(); }
   double scale() const { return scale_; }
   QSize fitarea() const {
-    const FitSize area = showarea(canvas_.width(), canvas_.height(), topoffset_);
+    const FitSize area = showarea(size().width(), size().height(), topoffset_);
     return QSize(area.width, area.height);
   }
 
   // A frame change: the background, the caption line, and the picture's
   // reveal started (none for an empty picture).
   void begin(const QImage &picture, QSize natural, int pattern, const QString &caption) {
-    canvas_.fill(background_);
-    reveal_.stop();
-    caption_ = caption;
-    picture_ = picture;
-    if (!picture_.isNull()) {
-      if (picture_.hasAlphaChannel() || picture_.format() != QImage::Format_RGB32) {
-        QImage flat(picture_.size(), QImage::Format_RGB32);
-        flat.fill(background_);
-        QPainter(&flat).drawImage(0, 0, picture_);
-        picture_ = flat;
-      }
-      reveal_.start(natural.width(), natural.height(), pattern);
-    }
-    drawbar();
+    painter_.fill(background_);
+    painter_.setcaption(caption);
+    painter_.prepare({picture, natural}, topoffset_, true, pattern);
   }
 
   // The reveal clock's ticks up to count since the frame change.
   void advance(std::int64_t count) {
-    bool drawn = false;
-    while (ticks_ < count && reveal_.effect() != Reveal::none) {
+    while (ticks_ < count && painter_.reveal().effect() != Reveal::none) {
       ++ticks_;
-      tiles_.clear();
-      reveal_.step(tiles_);
-      drawtiles();
-      drawn = drawn || !tiles_.empty();
+      painter_.tick(topoffset_);
     }
     ticks_ = count;
-    if (drawn)
-      drawbar(); // the bar stands above the picture, as the panel does
   }
   void resetticks() { ticks_ = 0; }
 
   // A movie's picture, where a picture of its size would stand.
-  void drawmovie(const QImage &picture) {
-    if (picture.isNull())
-      return;
-    const Offsets at = revealoffsets(canvas_.width(), canvas_.height(), picture.width(),
-                                     picture.height(), topoffset_);
-    QPainter(&canvas_).drawImage(at.a, at.b, picture);
-    drawbar();
-  }
+  void drawmovie(const QImage &picture) { painter_.drawmovie(picture, topoffset_); }
 
-  const QImage &image() const { return canvas_; }
+  const QImage &image() const { return painter_.image(); }
 
 private:
-  void drawtiles() {
-    if (tiles_.empty())
-      return;
-    const Offsets at = revealoffsets(canvas_.width(), canvas_.height(), reveal_.picw(),
-                                     reveal_.pich(), topoffset_);
-    QPainter painter(&canvas_);
-    for (const Tile &t : tiles_) {
-      const QRect source(t.source.left, t.source.top, t.source.width(), t.source.height());
-      const QRect inside = source & picture_.rect();
-      if (inside != source)
-        painter.fillRect(source.translated(at.a, at.b), background_);
-      if (!inside.isEmpty())
-        painter.drawImage(inside.topLeft() + QPoint(at.a, at.b), picture_, inside);
-    }
-  }
-
-  // The caption bar: the panel in the background colour (black on black),
-  // the caption line from 70 pixels to the right edge, white with blue text,
-  // or black with white text on a black background.
-  void drawbar() {
-    const bool black = background_ == QColor(Qt::black);
-    QPainter painter(&canvas_);
-    const int barheight = qRound(40 * scale_);
-    painter.fillRect(QRect(0, 0, canvas_.width(), barheight), background_);
-    const QRect line(qRound(70 * scale_), 0, canvas_.width() - qRound(70 * scale_),
-                     qRound(34 * scale_));
-    painter.fillRect(line, black ? Qt::black : Qt::white);
-    painter.setPen(black ? Qt::white : Qt::blue);
-    painter.setFont(font_);
-    painter.drawText(line.adjusted(qRound(2 * scale_), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     caption_);
-  }
-
-  QImage canvas_, picture_;
+  ShowPainter painter_;
   QColor background_;
-  QFont font_;
-  QString caption_;
   double scale_ = 1;
-  int topoffset_ = 32;
-  Reveal reveal_;
-  std::vector<Tile> tiles_;
+  int topoffset_ = showtopoffset;
   std::int64_t ticks_ = 0;
 };
 

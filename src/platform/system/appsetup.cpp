@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <mutex>
 
 void returnpicturememory() {
 #ifdef __GLIBC__
@@ -51,6 +52,9 @@ void mapjapanesefonts() {
 }
 
 QString installedfamily(const QString &name) {
+  // The video export draws its caption line on a worker thread.
+  static std::mutex guard;
+  const std::lock_guard lock(guard);
   static QHash<QString, QString> found;
   if (const auto known = found.constFind(name); known != found.cend())
     return *known;

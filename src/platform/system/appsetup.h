@@ -26,7 +26,7 @@ void mapjapanesefonts();
 // that font is installed, else the first installed family it is mapped to,
 // else the name. Asked for by that family, Qt finds the font at once; asked
 // for by a name it does not have, it first sorts every font on the machine
-// for the nearest (~5 ms of the editor's start here). The window's thread.
+// for the nearest (~5 ms of the editor's start here). Any thread.
 QString installedfamily(const QString &name);
 
 // Loads Qt's Japanese translations for the standard dialogs' buttons.

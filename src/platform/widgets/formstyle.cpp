@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "core/sld0.h"
 #include "platform/system/appsetup.h"
 
 QFont formfont(int pixels, const char *family, bool bold) {
@@ -18,16 +17,11 @@ void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) 
   widget->setPalette(p);
 }
 
-QColor bgcolour() {
-  return QColor(bgcolor & 0xFF, (bgcolor >> 8) & 0xFF, (bgcolor >> 16) & 0xFF);
-}
-
 void showcaptioncolours(QWidget *caption, QWidget *bar) {
-  const bool black = bgcolor == 0;
-  setcolour(caption, QPalette::Base, black ? Qt::black : Qt::white);
-  setcolour(caption, QPalette::Text, black ? Qt::white : Qt::blue);
-  if (black)
-    setcolour(bar, QPalette::Window, Qt::black);
+  const CaptionColours colours = captioncolours(bgcolour());
+  setcolour(caption, QPalette::Base, colours.line);
+  setcolour(caption, QPalette::Text, colours.text);
+  setcolour(bar, QPalette::Window, colours.bar);
 }
 
 QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h) {

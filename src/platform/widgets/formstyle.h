@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/show/showstyle.h"
+
 inline constexpr const char *pgothic = "ＭＳ Ｐゴシック"; // mapped to the IPA fonts at start
 inline constexpr const char *gothic = "ＭＳ ゴシック";
 
@@ -18,10 +20,7 @@ QFont formfont(int pixels, const char *family = pgothic, bool bold = false);
 
 void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
-// The show colour bgcolor (0x00BBGGRR) as a Qt colour.
-QColor bgcolour();
-// A show's caption line: white on black, on a black bar, over a black
-// background; blue on white over any other.
+// A show's caption line and bar in the show's caption colours.
 void showcaptioncolours(QWidget *caption, QWidget *bar);
 
 // Controls at their designed places (client coordinates of the parent).
