@@ -15,10 +15,6 @@ namespace {
 // Large enough to keep a disk busy, small enough not to matter.
 constexpr std::size_t chunk = std::size_t{1} << 20;
 
-AppError cannotcreate(const std::string &dest) {
-  return AppError("ﾌｧｲﾙ %s を作成できません", dest, ArgText::utf8);
-}
-
 std::string fullpath(const std::string &name) {
   if (!name.empty() && name.front() == '/')
     return name;
