@@ -132,7 +132,8 @@ TEST_F(SaveTest, WriteErrorKeepsTheStatusAndCopiesNothing) {
   picture(gfile[1].image, Qt::red);
   dialogs.files = {{q(d() + "/nofolder/show.sld")}};
   form.Button5->click();
-  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors, QStringList{q("ﾌｧｲﾙ " + d() + "/nofolder/show.sld を作成できません")})
+      << "the file is named, not an error number";
   EXPECT_EQ(form.Edit2->text(), u("制作したスライドファイルを保存します"));
   EXPECT_FALSE(fs::exists(dir.path() / "show" / "a.bmp"));
 }
