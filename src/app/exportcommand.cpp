@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/ownfiles.h"
 #include "core/settings.h"
@@ -32,6 +33,77 @@ int usageerror(const QString &why) {
   return 2;
 }
 
+// What the command line asks for, before anything is opened.
+struct ExportOptions {
+  QStringList files; // the slide file and the video, as typed
+  VideoExportSettings settings;
+  std::optional<std::pair<int, int>> range; // as typed; bounded once the show is loaded
+};
+
+// An option followed by its value. apply takes the value (empty when the
+// command line ends after the option) and returns why it is refused, or an
+// empty text. A new option is one more row.
+struct ValueOption {
+  const char *name;
+  QString (*apply)(const QString &value, ExportOptions &options);
+};
+
+const ValueOption valueoptions[] = {
+    {"--size",
+     [](const QString &value, ExportOptions &options) {
+       const auto size = parsevideosize(value);
+       if (!size)
+         return QStringLiteral("大きさは 1280x720、1920x1080、3840x2160 のどれかです");
+       options.settings.size = *size;
+       return QString();
+     }},
+    {"--range",
+     [](const QString &value, ExportOptions &options) {
+       const auto match =
+           QRegularExpression(QStringLiteral("^(\\d{1,3})-(\\d{1,3})$")).match(value);
+       if (!match.hasMatch())
+         return QStringLiteral("範囲は 開始-終了 のコマ番号で書きます（例 1-20）");
+       options.range = {match.captured(1).toInt(), match.captured(2).toInt()};
+       return QString();
+     }},
+    {"--seed",
+     [](const QString &value, ExportOptions &options) {
+       bool ok = false;
+       const uint seed = value.toUInt(&ok);
+       if (!ok)
+         return QStringLiteral("--seed には 0 以上の整数を書きます");
+       options.settings.seed = seed;
+       return QString();
+     }},
+};
+
+// The options after "--export"; on a refusal, why.
+std::optional<ExportOptions> parseoptions(const QStringList &args, QString &why) {
+  ExportOptions options;
+  for (qsizetype i = 2; i < args.size(); ++i) {
+    const QString &a = args[i];
+    const auto option =
+        std::find_if(std::begin(valueoptions), std::end(valueoptions),
+                     [&](const ValueOption &o) { return a == QLatin1String(o.name); });
+    if (option != std::end(valueoptions)) {
+      const QString value = i + 1 < args.size() ? args[++i] : QString();
+      why = option->apply(value, options);
+      if (!why.isEmpty())
+        return std::nullopt;
+    } else if (a.startsWith(QLatin1String("--"))) {
+      why = QStringLiteral("不明な引数です: %1").arg(a);
+      return std::nullopt;
+    } else {
+      options.files << a;
+    }
+  }
+  if (options.files.size() != 2) {
+    why = QStringLiteral("スライドファイルと書き出すファイルを指定してください");
+    return std::nullopt;
+  }
+  return options;
+}
+
 // A path given on the command line: relative to the folder the command was
 // typed in (the launcher tells it, as it starts the program in its working
 // folder).
@@ -41,87 +113,47 @@ std::string commandpath(const QString &path) {
     base = QDir::currentPath();
   return tonative(QDir::cleanPath(QDir(base).absoluteFilePath(path)));
 }
-} // namespace
 
-bool isexportcommand(int argc, char *argv[]) {
-  return argc > 1 && std::strcmp(argv[1], "--export") == 0;
-}
-
-int runexportcommand(int argc, char *argv[]) {
-  // No window is opened: no display is needed either.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  mapjapanesefonts();
-
-  const QStringList args = QGuiApplication::arguments();
-  QStringList positional;
-  VideoExportSettings settings;
-  std::optional<std::pair<int, int>> range;
-  for (qsizetype i = 2; i < args.size(); ++i) {
-    const QString &a = args[i];
-    const auto value = [&]() -> std::optional<QString> {
-      if (i + 1 < args.size())
-        return args[++i];
-      return std::nullopt;
-    };
-    if (a == QLatin1String("--size")) {
-      const auto v = value();
-      const auto size = v ? parsevideosize(*v) : std::nullopt;
-      if (!size)
-        return usageerror(QStringLiteral("大きさは 1280x720、1920x1080、3840x2160 のどれかです"));
-      settings.size = *size;
-    } else if (a == QLatin1String("--range")) {
-      const auto v = value();
-      const auto match =
-          QRegularExpression(QStringLiteral("^(\\d{1,3})-(\\d{1,3})$")).match(v.value_or(""));
-      if (!match.hasMatch())
-        return usageerror(QStringLiteral("範囲は 開始-終了 のコマ番号で書きます（例 1-20）"));
-      range = {match.captured(1).toInt(), match.captured(2).toInt()};
-    } else if (a == QLatin1String("--seed")) {
-      bool ok = false;
-      const auto v = value();
-      const uint seed = v ? v->toUInt(&ok) : 0;
-      if (!ok)
-        return usageerror(QStringLiteral("--seed には 0 以上の整数を書きます"));
-      settings.seed = seed;
-    } else if (a.startsWith(QLatin1String("--"))) {
-      return usageerror(QStringLiteral("不明な引数です: %1").arg(a));
-    } else {
-      positional << a;
-    }
-  }
-  if (positional.size() != 2)
-    return usageerror(QStringLiteral("スライドファイルと書き出すファイルを指定してください"));
-
-  // The working folder as the editor sets it up: the pictures the show
-  // falls back on, and the background colour from the settings file.
+// The working folder as the editor sets it up: the pictures the show
+// falls back on, and the background colour from the settings file.
+void setupworkingfolder() {
   homedir = workingfolder();
   bgcolor = readsettings(homedir + settingsini, [](const std::string &bytes) {
               return nativename(bytes);
             }).color;
+}
 
-  const std::string show = commandpath(positional[0]);
+// Reads the slide file into gfile; false, with the reason told, when there
+// is nothing to export.
+bool loadshow(const std::string &show) {
   const SldLoad load = readsldfile(gfile, show);
   if (!load.opened) {
     err() << "quillane: "
           << QStringLiteral("スライドファイル %1 を開けません").arg(fromnative(show)) << Qt::endl;
-    return 1;
+    return false;
   }
   if (!hasshowpicture(gfile)) {
     err() << "quillane: " << QStringLiteral("画像のあるコマがありません") << Qt::endl;
-    return 1;
+    return false;
   }
+  return true;
+}
+
+// The export's settings for the loaded show.
+VideoExportSettings exportsettings(const ExportOptions &options) {
+  VideoExportSettings settings = options.settings;
   // The range as the range dialog bounds it.
   const int last = std::max(showlastframe(gfile), 1);
-  settings.from = range ? std::clamp(range->first, 1, last) : 1;
-  settings.to = range ? std::clamp(range->second, 1, last) : last;
-  settings.output = commandpath(positional[1]);
+  settings.from = options.range ? std::clamp(options.range->first, 1, last) : 1;
+  settings.to = options.range ? std::clamp(options.range->second, 1, last) : last;
+  settings.output = commandpath(options.files[1]);
   settings.background = bgcolour();
   settings.homedir = homedir;
+  return settings;
+}
 
-  QElapsedTimer clock;
-  clock.start();
+// Exports the loaded show, telling the progress once a second.
+VideoExportResult runexport(const VideoExportSettings &settings, const QElapsedTimer &clock) {
   qint64 reported = -1;
   const VideoExportResult result =
       exportvideo(gfile, settings, [&](std::int64_t frame, std::int64_t frames) {
@@ -137,6 +169,12 @@ int runexportcommand(int argc, char *argv[]) {
         return true;
       });
   err() << "\n";
+  return result;
+}
+
+// What the video leaves out, then the outcome; returns the exit code.
+int report(const VideoExportResult &result, const VideoExportSettings &settings,
+           const QElapsedTimer &clock) {
   if (result.ok && result.onepass)
     err() << QStringLiteral("注意: このショーは繰り返しますが、動画には 1 回分を書き出しました")
           << "\n";
@@ -152,4 +190,30 @@ int runexportcommand(int argc, char *argv[]) {
                .arg(double(result.frames) / videofps, 0, 'f', 1)
         << Qt::endl;
   return 0;
+}
+} // namespace
+
+bool isexportcommand(int argc, char *argv[]) {
+  return argc > 1 && std::strcmp(argv[1], "--export") == 0;
+}
+
+int runexportcommand(int argc, char *argv[]) {
+  // No window is opened: no display is needed either.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  mapjapanesefonts();
+
+  QString why;
+  const auto options = parseoptions(QGuiApplication::arguments(), why);
+  if (!options)
+    return usageerror(why);
+  setupworkingfolder();
+  if (!loadshow(commandpath(options->files[0])))
+    return 1;
+  const VideoExportSettings settings = exportsettings(*options);
+  QElapsedTimer clock;
+  clock.start();
+  const VideoExportResult result = runexport(settings, clock);
+  return report(result, settings, clock);
 }

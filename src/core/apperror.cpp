@@ -30,3 +30,7 @@ AppError ioerror(int errnum) {
 AppError cannotopen(const std::string &name, ArgText kind) {
   return AppError("ﾌｧｲﾙ %s は開けません", name, kind);
 }
+
+AppError cannotcreate(const std::string &name) {
+  return AppError("ﾌｧｲﾙ %s を作成できません", name, ArgText::utf8);
+}

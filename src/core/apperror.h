@@ -28,3 +28,7 @@ AppError ioerror(int errnum);
 
 // "ﾌｧｲﾙ %s は開けません" with a file name as held in the table.
 AppError cannotopen(const std::string &name, ArgText kind);
+
+// "ﾌｧｲﾙ %s を作成できません" with a native file name: a file whose folder
+// does not exist, or that cannot be given its name.
+AppError cannotcreate(const std::string &name);

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +16,6 @@ namespace {
 
 // Large enough to keep a disk busy, small enough not to matter.
 constexpr std::size_t chunk = std::size_t{1} << 20;
-
-AppError cannotcreate(const std::string &dest) {
-  return AppError("ﾌｧｲﾙ %s を作成できません", dest, ArgText::utf8);
-}
 
 std::string fullpath(const std::string &name) {
   if (!name.empty() && name.front() == '/')
@@ -119,6 +117,117 @@ bool filecopy(const std::string &source, const std::string &dest, const CopyProg
   // A full disk may only show when the data reaches it, in the commit.
   out.commit([&](int) { return cannotcreate(target); });
   return true;
+}
+
+namespace {
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool samebytes(const std::string &a, const std::string &b) {
+  Source one, two;
+  one.fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+  two.fd = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat sa {
+  }, sb{};
+  if (one.fd < 0 || two.fd < 0 || ::fstat(one.fd, &sa) != 0 || ::fstat(two.fd, &sb) != 0 ||
+      !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode))
+    return false;
+  if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+    return true;
+  if (sa.st_size != sb.st_size)
+    return false;
+  constexpr std::size_t piece = 65536;
+  const auto x = std::make_unique<char[]>(piece), y = std::make_unique<char[]>(piece);
+  for (;;) {
+    const ssize_t n = ::read(one.fd, x.get(), piece);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    // Regular files of one size: the second gives as much as the first.
+    ssize_t m = 0;
+    while (m < n) {
+      const ssize_t k = ::read(two.fd, y.get() + m, static_cast<std::size_t>(n - m));
+      if (k < 0 && errno == EINTR)
+        continue;
+      if (k <= 0)
+        return false;
+      m += k;
+    }
+    if (n == 0)
+      return true;
+    if (std::memcmp(x.get(), y.get(), static_cast<std::size_t>(n)) != 0)
+      return false;
+  }
+}
+
+bool isregular(const std::string &name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Clashes listed one a line; a long list ends with how many more there are.
+constexpr std::size_t shownclashes = 10;
+
+} // namespace
+
+void checkcopy(const std::vector<std::string> &sources, const std::string &folder) {
+  const std::string target = fullpath(folder);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0)
+    return; // the copy reports a folder that is not there
+  if (!S_ISDIR(st.st_mode))
+    throw AppError("コピー先 %s はフォルダではなくファイルです。素材をコピーすると、"
+                   "このファイルが失われます。保存もコピーもしていません",
+                   target, ArgText::utf8);
+
+  // Materials by the name they get in the folder, in the order met.
+  std::vector<std::string> names;
+  std::map<std::string, std::vector<std::string>> byname;
+  for (const auto &source : sources) {
+    auto &group = byname[filename(source)];
+    if (group.empty())
+      names.push_back(filename(source));
+    group.push_back(source);
+  }
+  std::vector<std::string> clashes;
+  for (const auto &name : names) {
+    // One of each content among the readable materials of this name.
+    std::vector<std::string> distinct;
+    for (const auto &source : byname[name]) {
+      if (!isregular(source))
+        continue;
+      bool seen = false;
+      for (const auto &other : distinct)
+        seen = seen || other == source || samebytes(other, source);
+      if (!seen)
+        distinct.push_back(source);
+    }
+    if (distinct.empty())
+      continue;
+    std::string dest = target;
+    if (dest.back() != '/')
+      dest += '/';
+    dest += name;
+    const bool replaces = isregular(dest) && !samebytes(dest, distinct.front());
+    if (distinct.size() < 2 && !replaces)
+      continue;
+    std::string line = dest + " ← ";
+    for (std::size_t i = 0; i < distinct.size(); ++i)
+      line += (i > 0 ? "、" : "") + distinct[i];
+    if (replaces)
+      line += "（コピー先に内容の違う同名のファイルがあります）";
+    clashes.push_back(line);
+  }
+  if (clashes.empty())
+    return;
+  std::string list;
+  for (std::size_t i = 0; i < clashes.size() && i < shownclashes; ++i)
+    list += "\n" + clashes[i];
+  if (clashes.size() > shownclashes)
+    list += "\nほか " + std::to_string(clashes.size() - shownclashes) + " 件";
+  throw AppError(
+      "同じ名前の別のファイルを上書きしてしまうため、保存も素材のコピーもしていません：%s", list,
+      ArgText::utf8);
 }
 
 bool copyfiles(const std::vector<std::string> &sources, const std::string &folder,

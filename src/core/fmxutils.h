@@ -41,6 +41,14 @@ using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 bool filecopy(const std::string &source, const std::string &dest, const CopyProgress &progress = {},
               const WriteFn &write = {});
 
+// Refuses a copy of sources (native names) into folder that would destroy a
+// file, before anything is copied: a folder that is an existing file (every
+// material would replace it in turn), two different files of one name, or a
+// file of that name already in the folder with other bytes. Files with the
+// same bytes are no clash; sources that cannot be read are left to the copy
+// to report. Raises a message naming the clashes.
+void checkcopy(const std::vector<std::string> &sources, const std::string &folder);
+
 // Copies the files in order into folder; progress counts over all of them
 // (sizes taken at the start). Stops at the first error, keeping what was
 // copied before it. Returns false when progress cancelled.

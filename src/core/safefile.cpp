@@ -185,20 +185,84 @@ void writeall(int fd, const char *data, std::size_t size, const WriteFn &write) 
 
 namespace {
 
+// Closes a descriptor however a save ends.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+std::string readwhole(int fd) {
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      throw ioerror(errno);
+    }
+    if (n == 0)
+      return out;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// Puts bytes back as the whole content of fd; false when that fails too.
+bool putback(int fd, const std::string &bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+         (::fsync(fd) == 0 || errno == EINVAL);
+}
+
+// For a folder that refuses a new file beside the old one: the new bytes go
+// over the old file's own. Room for them is taken before the first old byte
+// changes, so a full disk is met with the file untouched; the old bytes are
+// held and written back when anything fails later.
 void writeinplace(const std::string &path, const std::string &bytes, const WriteFn &write) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0)
+  Descriptor file;
+  file.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (file.fd < 0)
+    throw ioerror(errno);
+  const std::string oldbytes = readwhole(file.fd);
+  if (bytes.size() > oldbytes.size() &&
+      ::fallocate(file.fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
     throw ioerror(errno);
   try {
-    writeall(fd, bytes.data(), bytes.size(), write);
-    if (::fsync(fd) != 0 && errno != EINVAL)
+    if (::lseek(file.fd, 0, SEEK_SET) != 0)
       throw ioerror(errno);
-  } catch (...) {
-    ::close(fd);
+    writeall(file.fd, bytes.data(), bytes.size(), write);
+    if (bytes.size() < oldbytes.size() &&
+        ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0)
+      throw ioerror(errno);
+    if (::fsync(file.fd) != 0 && errno != EINVAL)
+      throw ioerror(errno);
+  } catch (const AppError &) {
+    if (!putback(file.fd, oldbytes))
+      throw AppError("ﾌｧｲﾙ %s を書き込めず、元の内容にも戻せませんでした", path, ArgText::utf8);
     throw;
   }
+  const int fd = file.fd;
+  file.fd = -1;
   if (::close(fd) != 0)
     throw ioerror(errno);
+}
+
+// A folder that is not there, or a name in it that is not a folder.
+bool nofolder(int errnum) {
+  return errnum == ENOENT || errnum == ENOTDIR;
 }
 
 } // namespace
@@ -213,10 +277,12 @@ void savefile(const std::string &path, const std::string &bytes, const WriteFn &
 
   PendingFile file(target);
   if (file.fd() < 0) {
-    if (file.error() == EACCES || file.error() == EPERM) {
+    if (existed && S_ISREG(old.st_mode) && (file.error() == EACCES || file.error() == EPERM)) {
       writeinplace(target, bytes, write);
       return;
     }
+    if (nofolder(file.error()))
+      throw cannotcreate(path);
     throw ioerror(file.error());
   }
   if (existed) {
@@ -230,5 +296,6 @@ void savefile(const std::string &path, const std::string &bytes, const WriteFn &
     ::fchmod(file.fd(), 0666 & ~mask);
   }
   writeall(file.fd(), bytes.data(), bytes.size(), write);
-  file.commit();
+  // A folder gone while we wrote cannot take the file's name.
+  file.commit([&](int errnum) { return nofolder(errnum) ? cannotcreate(path) : ioerror(errnum); });
 }

@@ -53,8 +53,12 @@ void sweepleftovers(const std::string &target, std::time_t olderthan);
 // Replaces the file at path (a native file name) with bytes. They go to a
 // temporary file beside it, which is flushed and renamed over the old file
 // only when everything was written; a symbolic link saves to the file it
-// points to, and the new file keeps the old one's permissions. Where the
-// folder refuses a temporary file but the file itself is writable, the file
-// is written in place. Failures raise the platform's file error message and
-// leave no temporary file behind.
+// points to, and the new file keeps the old one's permissions. Failures
+// raise the platform's file error message, "ﾌｧｲﾙ %s を作成できません" with
+// path when its folder is not there, and leave the old file as it was and
+// no temporary file behind.
+// Where the folder refuses a temporary file but the old file is writable,
+// the file is written in place: room for the new bytes is taken first, and
+// the old bytes are held and written back when the write fails. Only there
+// can a process killed part-way leave a file of old and new bytes.
 void savefile(const std::string &path, const std::string &bytes, const WriteFn &write = {});

@@ -44,6 +44,10 @@ void resettable(SlideTable &t, const std::string &interval) {
   t[0].comment = "0";
 }
 
+bool showrepeats(const SlideTable &t) {
+  return t[0].comment != "0";
+}
+
 namespace {
 template <typename Used> int lastfrom999(const SlideTable &t, Used used, int none) {
   for (int n = maxframe; n >= 1; --n)

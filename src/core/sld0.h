@@ -52,6 +52,13 @@ bool ismovieframe(const std::string &sound);
 // the header's endless flag is set to "0".
 void resettable(SlideTable &t, const std::string &interval);
 
+// Whether the show starts again after the last frame of its range: unless
+// the header's endless flag is exactly "0". The editor's check box writes
+// "-1" or "0", but a file may hold anything, and an empty or unknown flag
+// repeats. Every show and the video export ask this; only the reader's
+// check box tests for "-1" itself.
+bool showrepeats(const SlideTable &t);
+
 // The occupancy tests; each window decides which frames are in use with its own.
 
 // Last frame a slide file must hold: picture or movie. 0 when none is used.

@@ -76,7 +76,7 @@ void exportshowvideo(QWidget *parent, int from, int to) {
   // meanwhile.
   auto shared = std::make_shared<Shared>();
   auto table = std::make_shared<SlideTable>(gfile);
-  const bool endless = gfile[0].comment != "0";
+  const bool endless = showrepeats(gfile);
   std::thread worker([shared, table, settings] {
     shared->result = exportvideo(*table, settings, [&](std::int64_t frame, std::int64_t frames) {
       shared->frame = frame;

@@ -126,17 +126,21 @@ void TForm7::saveintofolder() {
   const auto chosen = runsave(SaveDialog1);
   if (!chosen || !takefolder())
     return;
-  writesld(*chosen, PathMode::replace);
-  if (CheckBox1->isChecked())
-    copymaterials();
+  // Taken whole before anything is written: the progress dialog runs the
+  // event loop, and nothing that runs there may change what is copied. A
+  // copy that would destroy a file is refused before the slide file is
+  // written, so a refusal changes nothing.
+  std::vector<std::string> sources;
+  if (CheckBox1->isChecked()) {
+    for (const auto &material : materiallist(gfile, savefolder))
+      sources.push_back(nativename(material));
+    checkcopy(sources, nativename(savefolder));
+  }
+  if (writesld(*chosen, PathMode::replace) && CheckBox1->isChecked())
+    copymaterials(sources);
 }
 
-void TForm7::copymaterials() {
-  // Taken whole before copying: the progress dialog runs the event loop, and
-  // nothing that runs there may change what is copied.
-  std::vector<std::string> sources;
-  for (const auto &material : materiallist(gfile, savefolder))
-    sources.push_back(nativename(material));
+void TForm7::copymaterials(const std::vector<std::string> &sources) {
   if (sources.empty())
     return;
   QProgressDialog progress(QStringLiteral("素材ファイルをコピーしています..."),

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "core/sjispath.h"
 #include "platform/dialogs/dialogs.h"
@@ -53,5 +54,5 @@ private:
   void save(PathMode mode);
   bool takefolder();
   void saveintofolder();
-  void copymaterials();
+  void copymaterials(const std::vector<std::string> &sources);
 };

@@ -154,3 +154,75 @@ TEST(MaterialList, EntriesInOrderPictureThenSound) {
   unused[0].sound = "C:\\music\\bgm.mid";
   EXPECT_TRUE(materiallist(unused, "D:\\show").empty());
 }
+
+// A copy that would replace a file of other bytes is refused before anything
+// is copied, naming the clash; the same bytes under one name are no clash.
+TEST_F(CopyTest, ClashesAreRefusedBeforeAnythingIsCopied) {
+  const std::string d = dir.path().string();
+  fs::create_directory(dir.path() / "pics");
+  fs::create_directory(dir.path() / "other");
+  writebytes(d + "/pics/b.bmp", "picture b");
+  writebytes(d + "/other/a.bmp", "another a");
+  writebytes(d + "/other/same.bmp", "picture a");
+  writebytes(d + "/plain", "a file, not a folder");
+  struct Case {
+    std::vector<std::string> sources;
+    std::string folder;
+    std::string inshow; // what show/a.bmp holds beforehand, if anything
+    std::string said;
+  };
+  const std::string clash =
+      "同じ名前の別のファイルを上書きしてしまうため、保存も素材のコピーもしていません：\n";
+  const Case cases[] = {
+      {{"a.bmp", "pics/b.bmp", "a.bmp"}, "show", "", "no error"},
+      {{"a.bmp", "pics/b.bmp"}, "show", "picture a", "no error"}, // the same bytes again
+      {{"a.bmp", "other/same.bmp"}, "show", "", "no error"},
+      {{"pics/b.bmp", "a.bmp", "other/a.bmp"},
+       "show",
+       "",
+       clash + d + "/show/a.bmp ← a.bmp、other/a.bmp"},
+      {{"pics/b.bmp", "a.bmp"},
+       "show",
+       "older a",
+       clash + d + "/show/a.bmp ← a.bmp（コピー先に内容の違う同名のファイルがあります）"},
+      {{"a.bmp", "other/a.bmp", "other/same.bmp"},
+       d + "/show/",
+       "older a",
+       clash + d +
+           "/show/a.bmp ← a.bmp、other/a.bmp（コピー先に内容の違う同名のファイルがあります）"},
+      {{"a.bmp"},
+       "plain",
+       "",
+       "コピー先 " + d +
+           "/plain はフォルダではなくファイルです。素材をコピーすると、このファイルが失われます。"
+           "保存もコピーもしていません"},
+      {{"gone.bmp", "pics/gone.bmp", "a.bmp"}, "show", "", "no error"}, // left to the copy
+      {{"a.bmp", "other/a.bmp"}, "nofolder", "", "no error"},           // left to the copy
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.inshow);
+    fs::remove_all(dir.path() / "show");
+    fs::create_directory(dir.path() / "show");
+    if (!c.inshow.empty())
+      writebytes(d + "/show/a.bmp", c.inshow);
+    EXPECT_EQ(message([&] { checkcopy(c.sources, c.folder); }), c.said);
+    EXPECT_EQ(listing(dir.path() / "show"),
+              c.inshow.empty() ? std::vector<std::string>{} : std::vector<std::string>{"a.bmp"});
+  }
+  EXPECT_EQ(readbytes(d + "/plain"), "a file, not a folder");
+}
+
+TEST_F(CopyTest, ManyClashesAreCounted) {
+  std::vector<std::string> sources;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = std::to_string(i) + ".bmp";
+    fs::create_directories(dir.path() / "x" / name.substr(0, 1));
+    writebytes(dir.file(name), "one");
+    writebytes(dir.file("x/" + name.substr(0, 1) + "/" + name), "two");
+    sources.push_back(name);
+    sources.push_back("x/" + name.substr(0, 1) + "/" + name);
+  }
+  const std::string said = message([&] { checkcopy(sources, "show"); });
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 11) << said;
+  EXPECT_TRUE(said.ends_with("\nほか 2 件")) << said;
+}

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -78,6 +79,26 @@ TEST(SafeFile, ADiskFullPartWayThroughKeepsTheOldFile) {
   EXPECT_THROW(writeextract(onepicture(), path, frames, failingafter(100, ENOSPC)), AppError);
   EXPECT_EQ(readbytes(path), "previous");
   EXPECT_EQ(names(dir.path()).size(), 1u);
+}
+
+// The file is named, not an error number: its folder is not there, or is a file.
+TEST(SafeFile, AFolderThatIsNotThereNamesTheFile) {
+  TempDir dir;
+  writebytes(dir.file("plain"), "keep");
+  for (const auto &path : {dir.file("nofolder/show.sld"), dir.file("plain/show.sld")}) {
+    for (const auto &write : std::vector<std::function<void()>>{
+             [&] { writesld(onepicture(), path, PathMode::keep, ""); },
+             [&] { writeextract(onepicture(), path, {1}); }}) {
+      try {
+        write();
+        ADD_FAILURE() << "no error for " << path;
+      } catch (const AppError &e) {
+        EXPECT_EQ(e.what(), "ﾌｧｲﾙ " + path + " を作成できません");
+      }
+    }
+  }
+  EXPECT_EQ(names(dir.path()), std::vector<std::string>{"plain"});
+  EXPECT_EQ(readbytes(dir.file("plain")), "keep");
 }
 
 // The real thing where this machine lets us mount a small filesystem.

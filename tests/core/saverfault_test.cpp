@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/fmxutils.h"
@@ -44,17 +46,22 @@ std::string platformmessage(const std::string &, int errnum) {
   return ioerror(errnum).what();
 }
 
+// A file that cannot be given its name (its folder gone) was not created.
+std::string savemessage(const std::string &path, int errnum) {
+  return errnum == ENOENT ? "ﾌｧｲﾙ " + path + " を作成できません" : platformmessage(path, errnum);
+}
+
 const Saver savers[] = {
     {"writesld",
      [](const std::string &path, const std::string &, const WriteFn &write) {
        writesld(bigtable(), path, PathMode::keep, "", write);
      },
-     platformmessage},
+     savemessage},
     {"writeextract",
      [](const std::string &path, const std::string &, const WriteFn &write) {
        writeextract(bigtable(), path, {1, 1, 1}, write);
      },
-     platformmessage},
+     savemessage},
     {"writesettings",
      [](const std::string &path, const std::string &, const WriteFn &write) {
        writesettings(path, Settings{std::string(newsize, 's'), 255}, write);
@@ -66,11 +73,7 @@ const Saver savers[] = {
        writebytes(from, std::string(newsize, 'c'));
        filecopy(from, path, {}, write);
      },
-     [](const std::string &path, int errnum) {
-       // A copy that cannot be given its name was not created.
-       return errnum == ENOENT ? "ﾌｧｲﾙ " + path + " を作成できません"
-                               : platformmessage(path, errnum);
-     }},
+     savemessage},
 };
 
 // A write that takes room bytes, then calls fault (which may fail the write
@@ -202,5 +205,82 @@ TEST_P(SaverFault, AProgramKilledWhileSavingLeavesTheOldFileAndNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Savers, SaverFault, ::testing::ValuesIn(savers),
+                         [](const auto &saver) { return std::string(saver.param.name); });
+
+// The savers that replace a file where its folder refuses a temporary file
+// beside it but the file itself may be written: they write in place, and
+// whatever fails, the old bytes are back. Permission bits do not stop root,
+// so each case runs as an ordinary user in a child process.
+class InPlaceSaverFault : public SaverFault {
+protected:
+  void SetUp() override {
+    SaverFault::SetUp();
+    ::chmod(dir.path().c_str(), 0755);
+    refusenewfiles();
+  }
+  void TearDown() override { ::chmod(folder.c_str(), 0755); }
+
+  void refusenewfiles() {
+    ::chmod(path.c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+  }
+
+  // Runs check as an ordinary user; check returns what went wrong, if anything.
+  static void asuser(const std::function<std::string()> &check) {
+    EXPECT_EXIT(
+        {
+          if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(3);
+          const std::string wrong = check();
+          std::fputs(wrong.c_str(), stderr);
+          std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+
+  // What differs from a failed save that kept the old file, or nothing.
+  std::string failedkeepingold(const WriteFn &write, int errnum) {
+    const std::string said = save(write), expected = GetParam().message(path, errnum);
+    if (said != expected)
+      return "said " + said + ", expected " + expected;
+    if (readbytes(path) != oldbytes)
+      return "the old bytes are not back: " + std::to_string(readbytes(path).size()) + " bytes";
+    if (listing(folder) != std::vector<std::string>{"show.sld"})
+      return "another file in the folder";
+    return {};
+  }
+};
+
+TEST_P(InPlaceSaverFault, AFailureAnywhereBringsTheOldBytesBack) {
+  asuser([this]() -> std::string {
+    const struct {
+      std::size_t room;
+      int errnum;
+    } cases[] = {{0, ENOSPC}, {newsize / 2, ENOSPC}, {newsize / 2, EIO}, {newsize - 1, EACCES}};
+    for (const auto &c : cases) {
+      if (auto wrong = failedkeepingold(faultafter(c.room, failwith(c.errnum)), c.errnum);
+          !wrong.empty())
+        return std::to_string(c.room) + " bytes, errno " + std::to_string(c.errnum) + ": " + wrong;
+    }
+    if (auto wrong = failedkeepingold(faultafter(newsize / 2, [] { return ssize_t{0}; }), ENOSPC);
+        !wrong.empty())
+      return "a write taking nothing: " + wrong;
+    if (save({}) != "no error" || readbytes(path).size() < newsize)
+      return "the next save did not work";
+    return {};
+  });
+}
+
+TEST_P(InPlaceSaverFault, ARealFullDiskLeavesTheOldFileUntouched) {
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small filesystem here";
+  writebytes(path, oldbytes);
+  refusenewfiles();
+  asuser([this] { return failedkeepingold({}, ENOSPC); });
+  ::umount(folder.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Savers, InPlaceSaverFault,
+                         ::testing::ValuesIn(savers, savers + 3), // filecopy never writes in place
                          [](const auto &saver) { return std::string(saver.param.name); });
 } // namespace

@@ -17,6 +17,20 @@ TEST(Table, ResetEmptiesEveryEntryAndSetsTheInterval) {
     ASSERT_EQ(t[n], (gfileb{"", "", "", "3"})) << n;
 }
 
+TEST(Table, TheShowRepeatsUnlessTheFlagIsExactlyZero) {
+  const std::pair<const char *, bool> cases[] = {
+      {"-1", true},  {"0", false}, {"", true},   {"1", true},
+      {"-1 ", true}, {"00", true}, {" 0", true},
+  };
+  SlideTable t;
+  for (auto [flag, repeats] : cases) {
+    t[0].comment = flag;
+    EXPECT_EQ(showrepeats(t), repeats) << '"' << flag << '"';
+  }
+  resettable(t, "3");
+  EXPECT_FALSE(showrepeats(t)) << "a reset table plays once";
+}
+
 TEST(Table, AviTestLooksForDotAAnywhereInThatCase) {
   const std::pair<const char *, bool> cases[] = {
       {"", false},        {"C:\\sound.arc\\x.wav", true}, {"MOVIE.AVI", true},

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 
 #include "fieldinput.h"
 #include "forms/sld7.h"
@@ -132,7 +133,8 @@ TEST_F(SaveTest, WriteErrorKeepsTheStatusAndCopiesNothing) {
   picture(gfile[1].image, Qt::red);
   dialogs.files = {{q(d() + "/nofolder/show.sld")}};
   form.Button5->click();
-  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors, QStringList{q("ﾌｧｲﾙ " + d() + "/nofolder/show.sld を作成できません")})
+      << "the file is named, not an error number";
   EXPECT_EQ(form.Edit2->text(), u("制作したスライドファイルを保存します"));
   EXPECT_FALSE(fs::exists(dir.path() / "show" / "a.bmp"));
 }
@@ -218,4 +220,58 @@ TEST_F(CopyMaterialTest, UntickedCopiesNothing) {
   dialogs.files = {{q(d() + "/new.sld")}};
   form.Button5->click();
   EXPECT_EQ(copied(), std::vector<std::string>{"in.bmp"});
+}
+
+// A copy that would destroy a file changes nothing: no slide file, no copy,
+// the status line as it was, and the user is told which files clash.
+TEST_F(CopyMaterialTest, ACopyThatWouldReplaceAnotherFileIsRefusedBeforeSaving) {
+  fs::create_directory(dir.path() / "more");
+  writebytes(d() + "/more/b.wav", "another sound");
+  writebytes(d() + "/plain", "not a folder");
+  const std::string clash =
+      "同じ名前の別のファイルを上書きしてしまうため、保存も素材のコピーもしていません：\n";
+  struct Case {
+    std::string folder, said;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {d() + "/show", clash + d() + "/show/b.wav ← " + d() + "/pics/b.wav、" + d() + "/more/b.wav",
+       [&] { gfile[3].sound = d() + "/more/b.wav"; }},
+      {d() + "/show",
+       clash + d() + "/show/bgm.mid ← " + d() +
+           "/pics/bgm.mid（コピー先に内容の違う同名のファイルがあります）",
+       [&] {
+         gfile[3].sound.clear();
+         writebytes(d() + "/show/bgm.mid", "older music");
+       }},
+      {d() + "/plain",
+       "コピー先 " + d() +
+           "/plain はフォルダではなくファイルです。素材をコピーすると、このファイルが失われます。"
+           "保存もコピーもしていません",
+       [] {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.said);
+    c.arrange();
+    const auto before = copied();
+    dialogs.errors.clear();
+    form.Edit1->setText(q(c.folder));
+    dialogs.files = {{q(d() + "/new.sld")}};
+    form.Button5->click();
+    EXPECT_EQ(dialogs.errors.join("|").toStdString(), c.said);
+    EXPECT_EQ(copied(), before);
+    EXPECT_FALSE(fs::exists(dir.path() / "new.sld"));
+    EXPECT_EQ(form.Edit2->text(), u("制作したスライドファイルを保存します"));
+  }
+  EXPECT_EQ(readbytes(d() + "/show/bgm.mid"), "older music");
+  EXPECT_EQ(readbytes(d() + "/plain"), "not a folder");
+
+  // The same bytes under one name are no clash.
+  writebytes(d() + "/show/bgm.mid", "music");
+  dialogs.errors.clear();
+  form.Edit1->setText(q(d() + "/show"));
+  dialogs.files = {{q(d() + "/new.sld")}};
+  form.Button5->click();
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+  EXPECT_EQ(readbytes(d() + "/show/b.wav"), "sound");
 }

@@ -46,7 +46,7 @@ void AutoShow::tick(const SlideTable &t, int from) {
 
   --secsleft;
   if (showpos > showend && secsleft <= 0) {
-    if (t[0].comment == "0") {
+    if (!showrepeats(t)) {
       end();
       return;
     }

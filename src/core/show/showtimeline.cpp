@@ -185,7 +185,7 @@ ShowTimeline planshow(const SlideTable &t, int from, int to, const SoundLength &
     now = nexttick;
     // The tick that finishes the range ends one pass, endless or not.
     if (show.showpos > show.showend && show.secsleft - 1 <= 0) {
-      timeline.onepass = t[0].comment != "0";
+      timeline.onepass = showrepeats(t);
       break;
     }
     nexttick = now + rate;

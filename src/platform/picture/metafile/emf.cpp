@@ -670,16 +670,11 @@ void EmfPlayer::play(std::uint32_t type, Bytes r) {
     p.intersectcliprect(rect(r, 8));
     break;
   case emr_scaleviewportextex:
-  case emr_scalewindowextex: {
-    const double xn = r.i32(8), xd = r.i32(12), yn = r.i32(16), yd = r.i32(20);
-    if (xd == 0 || yd == 0)
-      break;
-    if (type == emr_scaleviewportextex)
-      p.setviewportext(QSizeF(p.dc.vpext.width() * xn / xd, p.dc.vpext.height() * yn / yd));
-    else
-      p.setwindowext(QSizeF(p.dc.winext.width() * xn / xd, p.dc.winext.height() * yn / yd));
+    p.scaleviewportext(r.i32(8), r.i32(12), r.i32(16), r.i32(20));
     break;
-  }
+  case emr_scalewindowextex:
+    p.scalewindowext(r.i32(8), r.i32(12), r.i32(16), r.i32(20));
+    break;
   case emr_savedc:
     p.savedc();
     break;

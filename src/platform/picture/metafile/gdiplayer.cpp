@@ -198,6 +198,24 @@ void GdiPlayer::setviewportext(QSizeF s) {
     dc.vpext = s;
 }
 
+namespace {
+std::optional<QSizeF> scaled(QSizeF ext, double xnum, double xdenom, double ynum, double ydenom) {
+  if (xdenom == 0 || ydenom == 0)
+    return std::nullopt;
+  return QSizeF(ext.width() * xnum / xdenom, ext.height() * ynum / ydenom);
+}
+} // namespace
+
+void GdiPlayer::scalewindowext(double xnum, double xdenom, double ynum, double ydenom) {
+  if (const auto s = scaled(dc.winext, xnum, xdenom, ynum, ydenom))
+    setwindowext(*s);
+}
+
+void GdiPlayer::scaleviewportext(double xnum, double xdenom, double ynum, double ydenom) {
+  if (const auto s = scaled(dc.vpext, xnum, xdenom, ynum, ydenom))
+    setviewportext(*s);
+}
+
 QTransform GdiPlayer::pagetodevice() const {
   double sx = 1, sy = 1;
   QPointF vporg = dc.vporg;

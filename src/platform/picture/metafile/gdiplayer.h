@@ -40,6 +40,10 @@ public:
   void setwindowext(QSizeF s);
   void setviewportorg(QPointF p) { dc.vporg = p; }
   void setviewportext(QSizeF s);
+  // The scale records: each extent times its numerator over its
+  // denominator; a zero denominator leaves the extents as they were.
+  void scalewindowext(double xnum, double xdenom, double ynum, double ydenom);
+  void scaleviewportext(double xnum, double xdenom, double ynum, double ydenom);
   // Fixes the page mapping to the window: WMF maps its window onto the
   // output and ignores viewport records.
   void setwindowtooutput(bool on) { windowtooutput_ = on; }

@@ -10,7 +10,6 @@
 #include "platform/picture/metafile/emf.h"
 #include "platform/picture/metafile/wmf.h"
 #include "platform/picture/picturefile.h"
-#include "platform/picture/picturememory.h"
 
 namespace {
 
@@ -123,7 +122,11 @@ void Metafile::draw(QPainter &painter, const QRectF &target) const {
 }
 
 QImage Metafile::render(QSize size) const {
-  QImage image = newpicture(size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
+  // Ordinary memory, not a huge-page mapping of its own: the picture is
+  // cleared before it is drawn, so every page is touched at once, and the
+  // allocator hands the next render the memory the last one gave back,
+  // where a fresh mapping would fault in (and compact for) every page again.
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull())
     return image;
   image.fill(Qt::transparent);

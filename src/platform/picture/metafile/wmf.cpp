@@ -290,16 +290,11 @@ void WmfPlayer::play(std::uint16_t function, Bytes r) {
     p.setviewportorg(p.dc.vporg + QPointF(arg(r, 1), arg(r, 0)));
     break;
   case meta_scalewindowext:
-  case meta_scaleviewportext: {
-    const double yd = arg(r, 0), yn = arg(r, 1), xd = arg(r, 2), xn = arg(r, 3);
-    if (xd == 0 || yd == 0)
-      break;
-    if (function == meta_scalewindowext)
-      p.setwindowext(QSizeF(p.dc.winext.width() * xn / xd, p.dc.winext.height() * yn / yd));
-    else
-      p.setviewportext(QSizeF(p.dc.vpext.width() * xn / xd, p.dc.vpext.height() * yn / yd));
+    p.scalewindowext(arg(r, 3), arg(r, 2), arg(r, 1), arg(r, 0));
     break;
-  }
+  case meta_scaleviewportext:
+    p.scaleviewportext(arg(r, 3), arg(r, 2), arg(r, 1), arg(r, 0));
+    break;
   case meta_lineto:
     p.lineto(QPointF(arg(r, 1), arg(r, 0)));
     break;
