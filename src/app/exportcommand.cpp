@@ -21,7 +21,8 @@
 
 namespace {
 const char *const usage = "使い方: quillane --export SHOW.sld OUT.mp4|OUT.webm "
-                          "[--size 1280x720|1920x1080|3840x2160] [--range FIRST-LAST] [--seed N]";
+                          "[--size 1280x720|1920x1080|3840x2160] [--range FIRST-LAST] [--seed N] "
+                          "[--transition tiles|crossfade|kenburns] [--fps 30|60]";
 
 QTextStream &err() {
   static QTextStream stream(stderr);
@@ -38,6 +39,7 @@ struct ExportOptions {
   QStringList files; // the slide file and the video, as typed
   VideoExportSettings settings;
   std::optional<std::pair<int, int>> range; // as typed; bounded once the show is loaded
+  std::optional<Transition> transition;     // the settings file's unless given
 };
 
 // An option followed by its value. apply takes the value (empty when the
@@ -73,6 +75,22 @@ const ValueOption valueoptions[] = {
        if (!ok)
          return QStringLiteral("--seed には 0 以上の整数を書きます");
        options.settings.seed = seed;
+       return QString();
+     }},
+    {"--transition",
+     [](const QString &value, ExportOptions &options) {
+       const auto transition = parsetransition(value.toStdString());
+       if (!transition)
+         return QStringLiteral("切り替え効果は tiles、crossfade、kenburns のどれかです");
+       options.transition = *transition;
+       return QString();
+     }},
+    {"--fps",
+     [](const QString &value, ExportOptions &options) {
+       const auto rate = parsevideorate(value);
+       if (!rate)
+         return QStringLiteral("毎秒のコマ数は 30 か 60 です");
+       options.settings.fps = *rate;
        return QString();
      }},
 };
@@ -115,12 +133,14 @@ std::string commandpath(const QString &path) {
 }
 
 // The working folder as the editor sets it up: the pictures the show
-// falls back on, and the background colour from the settings file.
+// falls back on, and the background colour and effect from the settings
+// file.
 void setupworkingfolder() {
   homedir = workingfolder();
-  bgcolor = readsettings(homedir + settingsini, [](const std::string &bytes) {
-              return nativename(bytes);
-            }).color;
+  const Settings settings = readsettings(
+      homedir + settingsini, [](const std::string &bytes) { return nativename(bytes); });
+  bgcolor = settings.color;
+  showtransition = settings.transition;
 }
 
 // Reads the slide file into gfile; false, with the reason told, when there
@@ -148,6 +168,7 @@ VideoExportSettings exportsettings(const ExportOptions &options) {
   settings.to = options.range ? std::clamp(options.range->second, 1, last) : last;
   settings.output = commandpath(options.files[1]);
   settings.background = bgcolour();
+  settings.transition = options.transition.value_or(showtransition);
   settings.homedir = homedir;
   return settings;
 }
@@ -187,7 +208,7 @@ int report(const VideoExportResult &result, const VideoExportSettings &settings,
   err() << QStringLiteral("書き出しました: %1 (%2 秒で %3 秒の動画)")
                .arg(fromnative(settings.output))
                .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
-               .arg(double(result.frames) / videofps, 0, 'f', 1)
+               .arg(double(result.frames) / settings.fps, 0, 'f', 1)
         << Qt::endl;
   return 0;
 }
