@@ -86,13 +86,15 @@ public:
 private:
   void drawbar();
   QSize take(const PictureRegion &picture, int topoffset, bool fit, QSize limit);
+  bool moving() const;
   void drawmoving(QImage &layer, std::int64_t ms);
 
-  QImage frame_;   // in device pixels
-  QSize units_;    // the frame's size in units
-  QImage picture_; // opaque; its devicePixelRatio is its pixels per unit
-  QRect painted_;  // where frame_ may differ from the background, in units
-  QColor filled_;  // the background frame_ was last filled with
+  QImage frame_;     // in device pixels
+  QSize units_;      // the frame's size in units
+  QImage picture_;   // opaque
+  qreal pixels_ = 1; // the picture's pixels per unit
+  QRect painted_;    // where frame_ may differ from the background, in units
+  QColor filled_;    // the background frame_ was last filled with
   QColor background_;
   Reveal reveal_;
   std::vector<Tile> tiles_;
