@@ -168,7 +168,7 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
   std::swap(from_, frame_);
   frompainted_ = painted_;
   const QRect frame(QPoint(0, 0), units_);
-  mixarea_ = (frompainted_ | target_) & frame;
+  mixarea_ = (frompainted_ | reach()) & frame;
   makelayer(frame_, from_, background_, recolour);
   if (!recolour)
     fillregion(frame_, QRegion(stale) - mixarea_, background_);
@@ -182,7 +182,7 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(target_), picture_, source_);
   }
-  topainted_ = target_ & frame;
+  topainted_ = reach() & frame;
   layercolour_ = background_;
   painted_ = mixarea_;
   running_ = fading_ = true;
@@ -206,7 +206,7 @@ QRegion ShowPainter::effectat(std::int64_t ms) {
   if (share == 256) {
     if (moves) {
       drawmoving(frame_, ms);
-      changed += target_ & QRect(QPoint(0, 0), units_);
+      changed += reach() & QRect(QPoint(0, 0), units_);
     }
     painted_ = topainted_;
     running_ = moves && ms < plan_.motionms;
@@ -214,6 +214,11 @@ QRegion ShowPainter::effectat(std::int64_t ms) {
   if (barscale_ > 0 && !changed.isEmpty())
     drawbar();
   return changed;
+}
+
+QRect ShowPainter::reach() const {
+  // A margin for the pixels a scaled picture's smooth edge reaches.
+  return target_.isEmpty() ? QRect() : target_.adjusted(-1, -1, 1, 1);
 }
 
 bool ShowPainter::moving() const {

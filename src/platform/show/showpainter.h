@@ -86,6 +86,7 @@ public:
 private:
   void drawbar();
   QSize take(const PictureRegion &picture, int topoffset, bool fit, QSize limit);
+  QRect reach() const;
   bool moving() const;
   void drawmoving(QImage &layer, std::int64_t ms);
 
