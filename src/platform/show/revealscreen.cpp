@@ -34,6 +34,11 @@ void RevealScreen::create() {
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
+void RevealScreen::release() {
+  frames_->stop();
+  painter_.release();
+}
+
 QSize RevealScreen::limit() const {
   return offscreensize(window_);
 }

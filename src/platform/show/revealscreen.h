@@ -24,8 +24,8 @@ public:
 
   // Seeds the pattern dice.
   void create();
-  // Lets go of the picture being revealed.
-  void release() { painter_.release(); }
+  // Lets go of the picture being revealed and of an effect's frames.
+  void release();
   // The part of a picture the off-screen bitmap holds, in picture pixels:
   // tiles beyond it show the background. At least the screen the window is
   // on now, which a show may change between showings.

@@ -114,6 +114,13 @@ void ShowPainter::prepare(const PictureRegion &picture, int topoffset, bool fit,
     reveal_.start(shown.width(), shown.height(), pattern);
 }
 
+void ShowPainter::release() {
+  picture_ = QImage();
+  from_ = to_ = QImage();
+  frompainted_ = topainted_ = QRect();
+  running_ = false;
+}
+
 QSize ShowPainter::take(const PictureRegion &picture, int topoffset, bool fit, QSize limit) {
   reveal_.stop();
   picture_ = picture.image;

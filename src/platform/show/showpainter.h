@@ -61,8 +61,8 @@ public:
   // would show it. A null picture stops the reveal.
   void prepare(const PictureRegion &picture, int topoffset, bool fit, int pattern,
                QSize limit = QSize());
-  // Lets go of the picture being revealed.
-  void release() { picture_ = QImage(); }
+  // Lets go of the picture being revealed and of an effect's frames.
+  void release();
   // One tick of the reveal clock, the picture's corner pushed down by
   // topoffset. Returns the tiles drawn.
   QRegion tick(int topoffset);
