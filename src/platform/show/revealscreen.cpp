@@ -98,9 +98,10 @@ void RevealScreen::effectat(qint64 ms) {
 }
 
 namespace {
-// How long before its refresh a frame is drawn: the drawing is then done
-// when the screen shows it, and a timer a little late still meets it.
-constexpr double framelead = 3.0;
+// How long before its refresh a frame is drawn: the drawing (a Ken Burns
+// frame at 1080p takes ~2.5 ms) is then done when the screen shows it, and
+// a timer a millisecond or two late still meets it.
+constexpr double framelead = 5.0;
 } // namespace
 
 void RevealScreen::nextframe() {
