@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -20,7 +21,7 @@
 #include "platform/widgets/formstyle.h"
 
 namespace {
-const char *const usage = "使い方: quillane --export SHOW.sld OUT.mp4|OUT.webm "
+const char *const usage = "quillane --export SHOW.sld OUT.mp4|OUT.webm "
                           "[--size 1280x720|1920x1080|3840x2160] [--range FIRST-LAST] [--seed N]";
 
 QTextStream &err() {
@@ -29,7 +30,8 @@ QTextStream &err() {
 }
 
 int usageerror(const QString &why) {
-  err() << "quillane: " << why << "\n" << QString::fromUtf8(usage) << Qt::endl;
+  err() << "quillane: " << why << "\n"
+        << QStringLiteral("使い方: ") << QString::fromUtf8(usage) << Qt::endl;
   return 2;
 }
 
@@ -123,8 +125,9 @@ void setupworkingfolder() {
             }).color;
 }
 
-// Reads the slide file into gfile; false, with the reason told, when there
-// is nothing to export.
+// Reads the slide file into gfile as the editor's open does: its folder
+// becomes the current folder, where the bare names of a show saved without
+// folders are. False, with the reason told, when there is nothing to export.
 bool loadshow(const std::string &show) {
   const SldLoad load = readsldfile(gfile, show);
   if (!load.opened) {
@@ -132,6 +135,7 @@ bool loadshow(const std::string &show) {
           << QStringLiteral("スライドファイル %1 を開けません").arg(fromnative(show)) << Qt::endl;
     return false;
   }
+  QDir::setCurrent(QFileInfo(fromnative(show)).absolutePath());
   if (!hasshowpicture(gfile)) {
     err() << "quillane: " << QStringLiteral("画像のあるコマがありません") << Qt::endl;
     return false;
@@ -140,13 +144,13 @@ bool loadshow(const std::string &show) {
 }
 
 // The export's settings for the loaded show.
-VideoExportSettings exportsettings(const ExportOptions &options) {
+VideoExportSettings exportsettings(const ExportOptions &options, const std::string &output) {
   VideoExportSettings settings = options.settings;
   // The range as the range dialog bounds it.
   const int last = std::max(showlastframe(gfile), 1);
   settings.from = options.range ? std::clamp(options.range->first, 1, last) : 1;
   settings.to = options.range ? std::clamp(options.range->second, 1, last) : last;
-  settings.output = commandpath(options.files[1]);
+  settings.output = output;
   settings.background = bgcolour();
   settings.homedir = homedir;
   return settings;
@@ -193,6 +197,10 @@ int report(const VideoExportResult &result, const VideoExportSettings &settings,
 }
 } // namespace
 
+const char *exportusage() {
+  return usage;
+}
+
 bool isexportcommand(int argc, char *argv[]) {
   return argc > 1 && std::strcmp(argv[1], "--export") == 0;
 }
@@ -208,10 +216,14 @@ int runexportcommand(int argc, char *argv[]) {
   const auto options = parseoptions(QGuiApplication::arguments(), why);
   if (!options)
     return usageerror(why);
+  // Both named from the folder the command was typed in, before the show's
+  // folder becomes current.
+  const std::string show = commandpath(options->files[0]);
+  const std::string output = commandpath(options->files[1]);
   setupworkingfolder();
-  if (!loadshow(commandpath(options->files[0])))
+  if (!loadshow(show))
     return 1;
-  const VideoExportSettings settings = exportsettings(*options);
+  const VideoExportSettings settings = exportsettings(*options, output);
   QElapsedTimer clock;
   clock.start();
   const VideoExportResult result = runexport(settings, clock);

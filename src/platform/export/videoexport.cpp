@@ -83,6 +83,19 @@ QString movieinstead(const TimelineFrame &f) {
       .arg(fromcp932(f.sound), QString::fromLatin1(avibmp));
 }
 
+// The show puts the mascot where a picture cannot be read; the video does
+// too, and says so.
+QString pictureinstead(const TimelineFrame &f, const std::string &path) {
+  const QString name = fromcp932(f.image);
+  return QFileInfo::exists(fromnative(path))
+             ? QStringLiteral("コマ %1 の画像 %2 は読めないため %3 で表しました")
+                   .arg(f.n)
+                   .arg(name, QString::fromLatin1(mascotbmp))
+             : QStringLiteral("コマ %1 の画像 %2 が見つからないため %3 で表しました")
+                   .arg(f.n)
+                   .arg(name, QString::fromLatin1(mascotbmp));
+}
+
 // The size a movie is shown at: fitted into the area below the caption bar
 // like a picture, and enlarged at most as far as the show's movie window
 // (640×480 on a screen the size of the video) enlarges it.
@@ -124,6 +137,8 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
     return loaded;
   } catch (const std::exception &) {
   }
+  if (!f.image.empty())
+    loaded.warning = pictureinstead(f, path);
   try {
     const PictureRegion r = loadshowpicture(s.homedir + mascotbmp, s.size, fitarea);
     loaded.image = r.image;
