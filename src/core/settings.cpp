@@ -18,6 +18,7 @@ const char *const colorkey = "color";
 // Our own section, so the two sections older versions wrote stay as they were.
 const char *const displaysection = "DISPLAY";
 const char *const fitkey = "fitpictures";
+const char *const transitionkey = "transition";
 
 // The file's bytes; empty when there is none, nothing when it cannot be read.
 std::optional<std::string> readall(const std::string &path) {
@@ -90,6 +91,8 @@ Settings readsettings(const std::string &path, const Cp932ToUtf8 &fromcp932) {
     s.color = parseint(*color).value_or(defaultcolor);
   if (auto fit = ini.read(displaysection, fitkey))
     s.fitpictures = *fit != "0";
+  if (auto transition = ini.read(displaysection, transitionkey))
+    s.transition = parsetransition(*transition).value_or(Transition::tiles);
   return s;
 }
 
@@ -104,6 +107,8 @@ void writesettings(const std::string &path, const Settings &settings, const Writ
   // before this key existed.
   if (!settings.fitpictures || ini.read(displaysection, fitkey))
     ini.write(displaysection, fitkey, settings.fitpictures ? "1" : "0");
+  if (settings.transition != Transition::tiles || ini.read(displaysection, transitionkey))
+    ini.write(displaysection, transitionkey, transitionname(settings.transition));
   try {
     savefile(path, ini.bytes(), write);
   } catch (const AppError &) {

@@ -229,6 +229,7 @@ void TForm1::FormCreate() {
   lastfile = settings.slidefilename;
   bgcolor = settings.color;
   fitpictures = settings.fitpictures;
+  showtransition = settings.transition;
   slidefile = lastfile;
   resettable(gfile, "3");
   curframe = 1;

@@ -67,7 +67,7 @@ void TForm1::Button4Click() {
 void TForm1::endprogram() {
   if (!dialogs().confirm(QStringLiteral("終了します。(ファイルのセーブはしてありますか？)")))
     return;
-  writesettings(homedir + settingsini, Settings{slidefile, bgcolor, fitpictures});
+  writesettings(homedir + settingsini, Settings{slidefile, bgcolor, fitpictures, showtransition});
   if (Form4.created())
     Form4->releaseoffscreen();
   close();

@@ -174,12 +174,24 @@ void TForm3::setcaption(const std::string &comment) {
 }
 
 void TForm3::clearframe() {
-  screen_.fill();
-  Timer2->stop();
+  if (showtransition == Transition::tiles) {
+    screen_.fill();
+    Timer2->stop();
+  } else {
+    screen_.change(PictureRegion(), topoffset, effect(clock.showpos));
+  }
+}
+
+EffectPlan TForm3::effect(int n) const {
+  // A frame stays its interval's seconds, one at least.
+  const int seconds = std::max(1, intervalseconds(gfile[static_cast<std::size_t>(n)].interval));
+  return effectplan(showtransition, seconds * qint64{1000});
 }
 
 void TForm3::drawframe(int n) {
-  screen_.fill();
+  const bool tiles = showtransition == Transition::tiles;
+  if (tiles)
+    screen_.fill();
   PictureRegion picture;
   try {
     picture = ahead_.take(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit(),
@@ -189,9 +201,16 @@ void TForm3::drawframe(int n) {
       picture = loadshowpicture(homedir + mascotbmp, screen_.limit(), screen_.fitarea(topoffset));
     } catch (const std::exception &) {
       // Nothing to show: the background stays and the show goes on.
-      Timer2->stop();
+      if (tiles)
+        Timer2->stop();
+      else
+        screen_.change(PictureRegion(), topoffset, effect(n));
       return;
     }
+  }
+  if (!tiles) {
+    screen_.change(picture, topoffset, effect(n));
+    return;
   }
   screen_.prepare(picture, topoffset);
   if (!Timer2->isActive()) // a running clock keeps its beat

@@ -49,6 +49,10 @@ public:
   // What is on the screen, in device pixels.
   const QImage &screen() const { return screen_.screen(); }
   const Reveal &reveal() const { return screen_.reveal(); }
+  // The effect as it stands ms after the frame change, drawn now; the
+  // screen's refresh draws it otherwise.
+  void effectat(qint64 ms) { screen_.effectat(ms); }
+  bool effectrunning() const { return screen_.effectrunning(); }
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -62,6 +66,7 @@ private:
   void decodenext();
   void startorend();
   void armclock();
+  EffectPlan effect(int n) const;
 
   RevealScreen screen_;
   PictureAhead ahead_;

@@ -25,6 +25,9 @@
 namespace {
 const char *const togglehint = "ファイル名表示トグル";
 
+// A step has no interval: Ken Burns moves this long after it, then holds.
+constexpr qint64 manualmotionms = 5000;
+
 const gfileb &frame(int n) {
   return gfile[static_cast<std::size_t>(n)];
 }
@@ -154,14 +157,23 @@ void TForm4::setcaption(const std::string &comment) {
 }
 
 void TForm4::drawframe(int n) {
+  const PictureRegion picture =
+      loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0));
+  if (showtransition != Transition::tiles) {
+    screen_.change(picture, 0, effectplan(showtransition, manualmotionms));
+    return;
+  }
   screen_.fill();
-  screen_.prepare(loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)),
-                  0);
+  screen_.prepare(picture, 0);
   if (!Timer2->isActive()) // a running clock keeps its beat
     Timer2->start();
 }
 
 void TForm4::clearframe() {
+  if (showtransition != Transition::tiles) {
+    screen_.change(PictureRegion(), 0, effectplan(showtransition, manualmotionms));
+    return;
+  }
   screen_.fill();
   Timer2->stop();
 }

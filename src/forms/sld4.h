@@ -65,6 +65,10 @@ public:
 
   const QImage &screen() const { return screen_.screen(); }
   const Reveal &reveal() const { return screen_.reveal(); }
+  // The effect as it stands ms after the frame change, drawn now; the
+  // screen's refresh draws it otherwise.
+  void effectat(qint64 ms) { screen_.effectat(ms); }
+  bool effectrunning() const { return screen_.effectrunning(); }
 
 protected:
   void paintEvent(QPaintEvent *event) override;

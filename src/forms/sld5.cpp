@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "core/show/transition.h"
 #include "core/sld0.h"
 #include "forms/connect.h"
 #include "forms/exportdialog.h"
@@ -89,6 +90,16 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent) {
   ComboBox1->setFont(formfont(14, pgothic, false));
   ComboBox1->setAccessibleName(QStringLiteral("上映する画面"));
   connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+  // Our own: the effect at a frame change, in the free room between the
+  // two spin edits, in the order of Transition.
+  Label5 = label(this, "切り替え効果", {10, 76, 120, 18}, 15);
+  ComboBox2 = new QComboBox(this);
+  ComboBox2->setGeometry(140, 72, 125, 26);
+  ComboBox2->setFont(formfont(14, pgothic, false));
+  ComboBox2->setAccessibleName(QStringLiteral("切り替え効果"));
+  for (const char *name : {"タイル（標準）", "クロスフェード", "ケン・バーンズ"})
+    ComboBox2->addItem(QString::fromUtf8(name));
+  connect(ComboBox2, &QComboBox::activated, this, guarded([this] { ComboBox2Change(); }));
   connecthandler(this, Button1, &QPushButton::clicked, &TForm5::Button1Click);
   connecthandler(this, Button2, &QPushButton::clicked, &TForm5::Button2Click);
   FormCreate();
@@ -102,6 +113,7 @@ void TForm5::FormCreate() {
   SpinEdit1->setvalue(showfrom);
   SpinEdit2->setvalue(showto);
   CheckBox1->setChecked(fitpictures);
+  ComboBox2->setCurrentIndex(static_cast<int>(showtransition));
   listscreens();
 }
 
@@ -127,6 +139,10 @@ void TForm5::listscreens() {
 
 void TForm5::ComboBox1Change() {
   chosenscreen = ComboBox1->currentData().toString();
+}
+
+void TForm5::ComboBox2Change() {
+  showtransition = static_cast<Transition>(std::clamp(ComboBox2->currentIndex(), 0, 2));
 }
 
 void TForm5::CheckBox1Click() {

@@ -29,12 +29,16 @@ public:
   // Our own: the screen the show opens on, shown only when there are several.
   QLabel *Label4;
   QComboBox *ComboBox1;
+  // Our own: the shows' effect at a frame change (showtransition).
+  QLabel *Label5;
+  QComboBox *ComboBox2;
 
   void Button1Click();
   void Button2Click();
   void CheckBox1Click();
   void Button3Click();
   void ComboBox1Change();
+  void ComboBox2Change();
 
 private:
   void FormCreate();

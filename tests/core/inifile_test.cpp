@@ -56,6 +56,29 @@ TEST(Settings, DefaultsAndRoundTrip) {
   EXPECT_NE(readbytes(path).find("fitpictures=1"), std::string::npos);
 }
 
+// The show's effect sits beside the fitting switch: a file without it reads
+// as the tiles and keeps its bytes while they stay chosen.
+TEST(Settings, TheTransitionIsWrittenOnceChosen) {
+  TempDir dir;
+  const auto path = dir.file("karvent.ini");
+  const auto nocodec = [](const std::string &) -> std::string { return "converted"; };
+  const std::string plain = "[SLIDEFILE]\r\nslidefilename=a.sld\r\n[COLOR]\r\ncolor=255\r\n";
+  writesettings(path, {"a.sld", 255});
+  EXPECT_EQ(readbytes(path), plain);
+  EXPECT_EQ(readsettings(path, nocodec).transition, Transition::tiles);
+
+  for (const Transition t : {Transition::crossfade, Transition::kenburns, Transition::tiles}) {
+    writesettings(path, {"a.sld", 255, true, t});
+    EXPECT_EQ(readsettings(path, nocodec).transition, t) << transitionname(t);
+  }
+  EXPECT_EQ(readbytes(path), plain + "[DISPLAY]\r\ntransition=tiles\r\n") << "kept once there";
+
+  for (const char *unknown : {"wipe", "", "CROSSFADE"}) {
+    writebytes(path, std::string("[DISPLAY]\r\ntransition=") + unknown + "\r\n");
+    EXPECT_EQ(readsettings(path, nocodec).transition, Transition::tiles) << unknown;
+  }
+}
+
 TEST(Settings, ColourTextAndWindowsFileNames) {
   TempDir dir;
   const auto path = dir.file("karvent.ini");

@@ -11,6 +11,7 @@
 #include "../platform/export/videodecode.h"
 #include "core/show/reveal.h"
 #include "core/show/showtimeline.h"
+#include "core/show/transition.h"
 #include "platform/export/videoexport.h"
 #include "platform/picture/pictureload.h"
 #include "platform/show/revealscreen.h"
@@ -134,4 +135,77 @@ TEST(ExportReveal, VideoFramesMatchTheShowsDrawing) {
       EXPECT_GT(meandifference(frame, showdrawing(picture, pattern, wrong)), same + 2)
           << wrong << " ticks";
   }
+}
+
+namespace {
+// Cool colours, wider and lower than the warm picture: the dissolve covers
+// both places.
+QImage coolpicture() {
+  QImage image(600, 200, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixelColor(x, y, QColor(0, (y * 255) / image.height(), 255 - (x * 200) / 600));
+  return image;
+}
+
+// What the show window holds ms into the crossfade from the first picture,
+// shown whole, to the second.
+QImage crossfadedrawing(const std::string &first, const std::string &second, qint64 ms) {
+  QWidget window;
+  window.resize(screensize);
+  RevealScreen screen(&window);
+  screen.create();
+  screen.resized();
+  screen.fill();
+  const auto load = [&](const std::string &path) {
+    return loadshowpicture(path, screen.limit(), screen.fitarea(topoffset));
+  };
+  screen.change(load(first), topoffset, effectplan(Transition::crossfade, 3000));
+  screen.effectat(3000);
+  screen.change(load(second), topoffset, effectplan(Transition::crossfade, 3000));
+  screen.effectat(ms);
+  return screen.screen().copy();
+}
+} // namespace
+
+// Half-way through a crossfade the video shows what the window shows at
+// the same moment, told apart from a quarter and three quarters of the way.
+TEST(ExportReveal, AVideoFrameHalfWayThroughACrossfadeMatchesTheWindow) {
+  gst_init(nullptr, nullptr);
+  TempDir dir;
+  const std::string warm = dir.file("warm.png"), cool = dir.file("cool.png");
+  ASSERT_TRUE(testpicture().save(QString::fromStdString(warm)));
+  ASSERT_TRUE(coolpicture().save(QString::fromStdString(cool)));
+  bgcolor = 0x808000;
+  SlideTable t;
+  resettable(t, "3");
+  t[0].comment = "0";
+  t[1].image = warm;
+  t[2].image = cool;
+  for (const int fps : {30, 60}) {
+    SCOPED_TRACE(fps);
+    VideoExportSettings settings;
+    settings.output = dir.file("fade" + std::to_string(fps) + ".mp4");
+    settings.size = screensize;
+    settings.fps = fps;
+    settings.to = 2;
+    settings.transition = Transition::crossfade;
+    settings.seed = 1;
+    settings.background = bgcolour();
+    settings.homedir = dir.path().string() + "/";
+    const VideoExportResult r = exportvideo(t, settings);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.frames, 6 * fps);
+    // The second frame begins at 3 s; its fade lasts a second.
+    const int halfway = 3 * fps + fps / 2;
+    const Decoded video = decode(settings.output, {halfway});
+    ASSERT_EQ(video.frames.size(), 1u);
+    const QImage &frame = video.frames.at(halfway);
+    const double same = meandifference(frame, crossfadedrawing(warm, cool, 500));
+    EXPECT_LT(same, 5.0);
+    for (const qint64 wrong : {250, 750})
+      EXPECT_GT(meandifference(frame, crossfadedrawing(warm, cool, wrong)), same + 2)
+          << wrong << " ms";
+  }
+  bgcolor = 0xFFFFFF;
 }

@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/qtestspontaneevent.h>
+#include <functional>
 
+#include "core/show/transition.h"
 #include "editorfixture.h"
 #include "forms/forms.h"
 #include "forms/sld3.h"
@@ -340,4 +342,105 @@ TEST_F(ShowTest, RangeDialogSpinEditsStepWithTheArrowsAndKeys) {
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
   delete dialog;
+}
+
+namespace {
+// The show's effect for one test.
+struct TransitionChoice {
+  explicit TransitionChoice(Transition t) { showtransition = t; }
+  ~TransitionChoice() { showtransition = Transition::tiles; }
+};
+
+// Left half one colour, right half another, top to bottom a gradient of the
+// third: a window onto it that moves changes what every place shows.
+void gradientbmp(const std::string &path, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixelColor(x, y, QColor(x * 255 / w, 128, y * 255 / h));
+  ASSERT_TRUE(image.save(QString::fromStdString(path), "BMP"));
+}
+} // namespace
+
+// The range dialog chooses the effect; with the crossfade the first picture
+// fades in from the background over half its one-second interval, the next
+// dissolves over it with no clear between, and a frame without a picture
+// fades to the background. The reveal clock stays off.
+TEST_F(ShowTest, TheCrossfadeDissolvesOneFrameIntoTheNext) {
+  TransitionChoice choice(Transition::tiles);
+  auto *dialog = new TForm5;
+  ASSERT_EQ(dialog->ComboBox2->count(), 3);
+  EXPECT_EQ(dialog->ComboBox2->currentIndex(), 0) << "the tiles by default";
+  EXPECT_EQ(dialog->ComboBox2->accessibleName(), u("切り替え効果"));
+  dialog->ComboBox2->setCurrentIndex(1);
+  emit dialog->ComboBox2->activated(1);
+  EXPECT_EQ(showtransition, Transition::crossfade);
+  dialog->close();
+  QTest::qWait(1);
+
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(dir.file("red.bmp")), "BMP"));
+  gfile[2].image = "red.bmp";
+  Form3->show();
+  const QPoint p(386 + 4, 348 + 4); // the 8×8 pictures' middle
+  const auto mix = [](QColor a, QColor b) {
+    return QColor((a.red() + b.red() + 1) / 2, (a.green() + b.green() + 1) / 2,
+                  (a.blue() + b.blue() + 1) / 2);
+  };
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+           std::abs(a.blue() - b.blue()) <= 1;
+  };
+  struct Step {
+    const char *what;
+    std::function<void()> change;
+    QColor before, after;
+  } const steps[] = {
+      {"fades in", [] { Form3->drawframe(1); }, Qt::white, picturecolour},
+      {"dissolves", [] { Form3->drawframe(2); }, picturecolour, Qt::red},
+      {"fades out", [] { Form3->clearframe(); }, Qt::red, Qt::white},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_FALSE(Form3->Timer2->isActive());
+    Form3->effectat(0);
+    EXPECT_EQ(at(p.x(), p.y()), s.before);
+    Form3->effectat(250);
+    EXPECT_TRUE(near(at(p.x(), p.y()), mix(s.before, s.after)))
+        << at(p.x(), p.y()).name().toStdString();
+    EXPECT_TRUE(Form3->effectrunning());
+    Form3->effectat(500);
+    EXPECT_EQ(at(p.x(), p.y()), s.after);
+    EXPECT_FALSE(Form3->effectrunning());
+    EXPECT_EQ(at(p.x() + 20, p.y()), QColor(Qt::white)) << "the background around";
+  }
+}
+
+// Ken Burns: the picture moves within its place for the whole interval,
+// never showing the background inside it, and holds at the end.
+TEST_F(ShowTest, KenBurnsMovesThePictureWithinItsPlace) {
+  TransitionChoice choice(Transition::kenburns);
+  gradientbmp(dir.file("grad.bmp"), 200, 100);
+  gfile[1] = {"grad.bmp", "", "", "3"};
+  Form3->show();
+  Form3->drawframe(1);
+  const Offsets o = revealoffsets(800, 800, 200, 100, 32);
+  const QRect place(o.a, o.b, 200, 100);
+  const auto look = [&] { return Form3->screen().copy(place); };
+  Form3->effectat(1000); // past the fade
+  const QImage early = look();
+  Form3->effectat(2000);
+  const QImage later = look();
+  EXPECT_NE(early, later) << "it moves";
+  EXPECT_TRUE(Form3->effectrunning());
+  Form3->effectat(3000);
+  const QImage end = look();
+  EXPECT_FALSE(Form3->effectrunning());
+  for (const QImage *image : {&early, &later, &end})
+    for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99)})
+      EXPECT_NE(image->pixelColor(corner), QColor(Qt::white)) << "the picture fills its place";
+  EXPECT_EQ(at(place.left() - 1, place.top()), QColor(Qt::white));
+  EXPECT_EQ(at(place.right() + 1, place.bottom()), QColor(Qt::white));
 }

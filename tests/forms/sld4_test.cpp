@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/show/transition.h"
 #include "editorfixture.h"
 #include "forms/forms.h"
 #include "forms/sld4.h"
@@ -206,4 +207,38 @@ TEST_F(ManualTest, LargePicturesAreFittedToTheWholeScreen) {
     f().hide();
   }
   fitpictures = true;
+}
+
+// With an effect chosen each step changes the frame by it: the crossfade
+// over a second, and Ken Burns moving for five seconds after the step, then
+// holding still.
+TEST_F(ManualTest, EachStepChangesTheFrameByTheChosenEffect) {
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(dir.file("red.bmp")), "BMP"));
+  gfile[2].image = "red.bmp";
+  const Offsets o = revealoffsets(800, 800, 8, 8, 0);
+  const QPoint p(o.a + 4, o.b + 4);
+  for (const Transition t : {Transition::crossfade, Transition::kenburns}) {
+    SCOPED_TRACE(transitionname(t));
+    showtransition = t;
+    open("1");
+    QTest::qWait(300);
+    f().effectat(1000);
+    EXPECT_EQ(f().screen().pixelColor(p), picturecolour);
+    f().Button3->click();
+    f().effectat(0);
+    EXPECT_EQ(f().screen().pixelColor(p), picturecolour) << "the step starts from the frame";
+    f().effectat(500);
+    const QColor half = f().screen().pixelColor(p);
+    EXPECT_NEAR(half.red(), 128, 1);
+    EXPECT_NEAR(half.green(), 128, 1);
+    f().effectat(1000);
+    EXPECT_EQ(f().screen().pixelColor(p), QColor(Qt::red));
+    EXPECT_EQ(f().effectrunning(), t == Transition::kenburns) << "moving on";
+    f().effectat(5000);
+    EXPECT_FALSE(f().effectrunning()) << "then holding";
+    f().hide();
+  }
+  showtransition = Transition::tiles;
 }

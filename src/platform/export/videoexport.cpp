@@ -52,6 +52,13 @@ public:
     painter_.setcaption(caption);
     painter_.prepare({picture, natural}, topoffset_, true, pattern);
   }
+  // A frame change by effect, from the frame as it stands.
+  void change(const QImage &picture, QSize natural, const EffectPlan &plan,
+              const QString &caption) {
+    painter_.setcaption(caption);
+    painter_.change({picture, natural}, topoffset_, true, plan);
+  }
+  void effectat(std::int64_t ms) { painter_.effectat(ms); }
 
   // The reveal clock's ticks up to count since the frame change.
   void advance(std::int64_t count) {
@@ -163,6 +170,8 @@ public:
     const GstModule *gst = gstmodule();
     if (!gst)
       return fail(QStringLiteral("動画の書き出しを始められません: %1").arg(gstmoduleerror()));
+    if (std::find(videorates().begin(), videorates().end(), s_.fps) == videorates().end())
+      return fail(QStringLiteral("動画は毎秒 30 か 60 コマで書き出します"));
     encoder_ = gst->makeencoder();
     const std::string extension = lowercaseextension(s_.output);
     if (const QString error = encoder_->check(extension, s_.size); !error.isEmpty())
@@ -171,7 +180,8 @@ public:
       return result_;
     if (!plan())
       return fail(QStringLiteral("書き出すコマがありません"));
-    if (const QString error = encoder_->start(extension, s_.size, temporary_); !error.isEmpty())
+    if (const QString error = encoder_->start(extension, s_.size, s_.fps, temporary_);
+        !error.isEmpty())
       return fail(error);
     if (!encode())
       return result_;
@@ -224,6 +234,7 @@ private:
     };
     const std::uint32_t seed = s_.seed ? *s_.seed : std::random_device()();
     timeline_ = planshow(t_, s_.from, s_.to, length, movielength, videoaudiorate, seed);
+    motiondice_.seed(seed ^ 0x4b42u); // the motions apart from the patterns
     result_.onepass = timeline_.onepass;
     for (const std::string &path : timeline_.unplayed)
       if (!ismovieframe(path)) // a movie's own warning tells of it
@@ -244,7 +255,7 @@ private:
 
   // The sound of video frame f: the clips playing then, summed.
   std::vector<std::int16_t> sound(std::int64_t f) {
-    constexpr std::int64_t perframe = videoaudiorate / videofps;
+    const std::int64_t perframe = videoaudiorate / s_.fps;
     const std::int64_t from = f * perframe, to = from + perframe;
     std::vector<std::int32_t> sum(std::size_t(perframe * 2), 0);
     while (firstclip_ < timeline_.clips.size() &&
@@ -275,8 +286,8 @@ private:
   }
 
   // The video frame that shows the moment at sample, to the nearest.
-  static std::int64_t videoframe(std::int64_t sample) {
-    return (sample * videofps + videoaudiorate / 2) / videoaudiorate;
+  std::int64_t videoframe(std::int64_t sample) const {
+    return (sample * s_.fps + videoaudiorate / 2) / videoaudiorate;
   }
 
   // A movie frame begins: its movie decoded as it is encoded, or the movie
@@ -291,15 +302,29 @@ private:
     TimelineFrame still = frame;
     still.movie = false;
     still.image.clear();
-    const LoadedPicture picture = loadframepicture(still, s_, canvas.fitarea());
+    const LoadedPicture picture =
+        loadframepicture(still, s_, effectfitarea(canvas.fitarea(), s_.transition));
     result_.warnings << picture.warning;
-    canvas.begin(picture.image, picture.natural, Reveal::columns, fromcp932(frame.comment));
+    startframe(canvas, frame, picture, Reveal::columns);
     return false;
+  }
+
+  // A frame change to the picture: its reveal, or the effect.
+  void startframe(FrameCanvas &canvas, const TimelineFrame &frame, const LoadedPicture &picture,
+                  int pattern) {
+    const QString caption = fromcp932(frame.comment);
+    if (s_.transition == Transition::tiles) {
+      canvas.begin(picture.image, picture.natural, pattern, caption);
+      return;
+    }
+    EffectPlan plan = effectplan(s_.transition, frame.length * 1000 / videoaudiorate);
+    plan.seed = static_cast<std::uint32_t>(motiondice_());
+    canvas.change(picture.image, picture.natural, plan, caption);
   }
 
   bool encode() {
     FrameCanvas canvas(s_.size, s_.background);
-    const QSize fitarea = canvas.fitarea();
+    const QSize fitarea = effectfitarea(canvas.fitarea(), s_.transition);
     const std::int64_t total = videoframe(timeline_.length);
     result_.frames = total;
     const auto load = [this, fitarea](std::size_t i) {
@@ -322,10 +347,12 @@ private:
           result_.warnings << picture.warning;
         const TimelineFrame &frame = timeline_.frames[segment];
         // The movie picture of a frame without a picture of its own is
-        // revealed too.
-        canvas.begin(picture.image, picture.natural,
-                     frame.pattern ? frame.pattern : Reveal::columns, fromcp932(frame.comment));
+        // revealed too; a movie itself begins on a clear screen.
         movie.reset();
+        if (frame.movie)
+          canvas.begin(QImage(), QSize(), Reveal::columns, fromcp932(frame.comment));
+        else
+          startframe(canvas, frame, picture, frame.pattern ? frame.pattern : Reveal::columns);
         if (frame.movie) {
           movie = std::make_unique<MovieReader>();
           if (!startmovie(frame, canvas, *movie))
@@ -336,7 +363,7 @@ private:
         ++segment;
       }
       if (movie) {
-        const std::int64_t at = (f - segmentstart) * 1'000'000'000 / videofps;
+        const std::int64_t at = (f - segmentstart) * 1'000'000'000 / s_.fps;
         canvas.drawmovie(movie->pictureat(at));
         if (movie->failed()) {
           movie.reset();
@@ -344,9 +371,11 @@ private:
                                   .arg(timeline_.frames[segment - 1].n)
                                   .arg(fromcp932(timeline_.frames[segment - 1].sound));
         }
-      } else {
+      } else if (s_.transition == Transition::tiles) {
         // The reveal ticks every 10 ms of video time: 10/3 ticks a frame.
-        canvas.advance((f - segmentstart) * 100 / videofps);
+        canvas.advance((f - segmentstart) * 100 / s_.fps);
+      } else {
+        canvas.effectat((f - segmentstart) * 1000 / s_.fps);
       }
       if (!encoder_->push(canvas.image(), sound(f), f)) {
         fail(encoder_->error());
@@ -380,6 +409,7 @@ private:
   std::map<std::string, std::optional<std::vector<std::int16_t>>> sounds_;
   std::map<std::string, std::optional<MovieInfo>> movies_;
   std::size_t firstclip_ = 0;
+  std::mt19937 motiondice_; // each frame's Ken Burns motion
   std::string temporary_;
   std::unique_ptr<VideoEncoder> encoder_;
 };
@@ -399,6 +429,18 @@ std::optional<QSize> parsevideosize(const QString &text) {
   for (const QSize &size : videosizes())
     if (text == QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
       return size;
+  return std::nullopt;
+}
+
+const std::vector<int> &videorates() {
+  static const std::vector<int> rates{30, 60};
+  return rates;
+}
+
+std::optional<int> parsevideorate(const QString &text) {
+  for (const int rate : videorates())
+    if (text == QString::number(rate))
+      return rate;
   return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/show/transition.h"
 #include "core/sld0.h"
 #include "platform/export/gst/gstmodule.h"
 
@@ -20,7 +21,9 @@ struct VideoExportSettings {
   std::string output; // native file name ending in .mp4 or .webm (any letter case)
   QSize size{1920, 1080};
   int from = 1, to = 1;
-  std::optional<std::uint32_t> seed; // fixes the reveal patterns; random without
+  int fps = videofps; // 30 or 60 frames a second
+  Transition transition = Transition::tiles;
+  std::optional<std::uint32_t> seed; // fixes the reveal patterns and motions; random without
   QColor background = Qt::white;
   std::string homedir; // where mascot.bmp and avi.bmp are, ending in the separator
 };
@@ -50,3 +53,7 @@ std::optional<std::vector<std::int16_t>> decodesound(const std::string &nativepa
 // The sizes the export offers, and the size a text such as "1280x720" names.
 const std::vector<QSize> &videosizes();
 std::optional<QSize> parsevideosize(const QString &text);
+
+// The frame rates the export offers, and the rate a text such as "60" names.
+const std::vector<int> &videorates();
+std::optional<int> parsevideorate(const QString &text);

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cmath>
 
 #include "core/fit.h"
 #include "core/sld0.h"
@@ -21,7 +23,11 @@ QSize offscreensize(const QWidget *window) {
 }
 } // namespace
 
-RevealScreen::RevealScreen(QWidget *window) : window_(window) {}
+RevealScreen::RevealScreen(QWidget *window) : window_(window), frames_(new QTimer(window)) {
+  frames_->setTimerType(Qt::PreciseTimer);
+  frames_->setSingleShot(true);
+  QObject::connect(frames_, &QTimer::timeout, window, [this] { nextframe(); });
+}
 
 void RevealScreen::create() {
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -35,16 +41,19 @@ QSize RevealScreen::fitarea(int topoffset) const {
   if (!fitpictures)
     return QSize();
   const FitSize area = showarea(window_->width(), window_->height(), topoffset);
-  return QSize(area.width, area.height) * window_->devicePixelRatioF();
+  return effectfitarea(QSize(area.width, area.height) * window_->devicePixelRatioF(),
+                       showtransition);
 }
 
 void RevealScreen::fill() {
+  frames_->stop();
   const QRegion changed = painter_.fill(bgcolour());
   if (!changed.isEmpty())
     window_->update(changed);
 }
 
 void RevealScreen::prepare(const PictureRegion &picture, int topoffset, int pattern) {
+  frames_->stop();
   std::uniform_int_distribution<int> dice(1, 3);
   const int chosen = pattern ? pattern : dice(random_);
   painter_.prepare(picture, topoffset, fitpictures, chosen, limit());
@@ -61,6 +70,37 @@ void RevealScreen::tick(int topoffset) {
   if (!dirty.isEmpty())
     window_->update(dirty);
   ticking_ = false;
+}
+
+void RevealScreen::change(const PictureRegion &picture, int topoffset, EffectPlan plan) {
+  plan.seed = static_cast<std::uint32_t>(random_());
+  // The effect is placed once, by the window's size now: a window not yet
+  // shown has had no resize event.
+  resized();
+  painter_.change(picture, topoffset, fitpictures, plan, limit());
+  since_.start();
+  nextframe();
+}
+
+void RevealScreen::effectat(qint64 ms) {
+  const QRegion changed = painter_.effectat(ms);
+  if (!changed.isEmpty())
+    window_->update(changed);
+}
+
+void RevealScreen::nextframe() {
+  // Drawn as far along as the clock says, so a late frame never slows the
+  // effect; the next one is due at the next of the screen's refreshes
+  // counted from the change.
+  const qint64 ms = since_.elapsed();
+  effectat(ms);
+  if (!painter_.running())
+    return;
+  const QScreen *screen = window_->screen();
+  const double rate = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : 60;
+  const double period = 1000 / rate;
+  const double due = std::floor(double(ms) / period + 1) * period;
+  frames_->start(std::max(1, int(std::ceil(due - double(ms)))));
 }
 
 void RevealScreen::resized() {

@@ -6,6 +6,7 @@
 // backing image has the screen's pixels.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <random>
 
@@ -14,6 +15,7 @@
 #include "platform/show/showpainter.h"
 
 class QPaintEvent;
+class QTimer;
 class QWidget;
 
 class RevealScreen {
@@ -29,7 +31,8 @@ public:
   // on now, which a show may change between showings.
   QSize limit() const;
   // The area a picture is decoded to fit when fitting is on, in the
-  // screen's pixels; invalid when fitting is off.
+  // screen's pixels (with the deepest Ken Burns window's when that is the
+  // show's effect); invalid when fitting is off.
   QSize fitarea(int topoffset) const;
   // Fills the whole window with the background colour.
   void fill();
@@ -41,6 +44,14 @@ public:
   // topoffset. A tick while one runs is skipped.
   void tick(int topoffset);
 
+  // A frame change by the show's effect (not the tiles) to the picture, or
+  // to none for a null one: drawn at the screen's refresh from now on, as
+  // far along as the time since the change says. The dice choose the motion.
+  void change(const PictureRegion &picture, int topoffset, EffectPlan plan);
+  // The effect as it stands ms after the change, drawn now.
+  void effectat(qint64 ms);
+  bool effectrunning() const { return painter_.running(); }
+
   const QImage &screen() const { return painter_.image(); }
   const Reveal &reveal() const { return painter_.reveal(); }
 
@@ -49,7 +60,11 @@ public:
   void paint(QPaintEvent *event);
 
 private:
+  void nextframe();
+
   QWidget *window_;
+  QTimer *frames_; // the effect's frames, at the screen's refresh
+  QElapsedTimer since_;
   ShowPainter painter_;
   std::mt19937 random_;
   bool ticking_ = false;

@@ -5,7 +5,61 @@
 
 #include "core/fit.h"
 #include "platform/picture/picturememory.h"
+#include "platform/show/framemix.h"
 #include "platform/show/showstyle.h"
+
+namespace {
+// The device pixels a rectangle of units covers.
+QRect devicerect(const QRect &units, qreal ratio) {
+  return QRectF(units.x() * ratio, units.y() * ratio, units.width() * ratio, units.height() * ratio)
+      .toAlignedRect();
+}
+
+// An image of the frame's size and ratio in the background, unless it is one.
+void makelayer(QImage &layer, const QImage &frame, const QColor &background, bool refill) {
+  if (layer.size() != frame.size() || layer.devicePixelRatio() != frame.devicePixelRatio()) {
+    layer = newpicture(frame.width(), frame.height(), QImage::Format_RGB32);
+    layer.setDevicePixelRatio(frame.devicePixelRatio());
+    refill = true;
+  }
+  if (refill)
+    layer.fill(background);
+}
+
+void fillregion(QImage &image, const QRegion &region, const QColor &colour) {
+  if (region.isEmpty())
+    return;
+  QPainter painter(&image);
+  for (const QRect &r : region)
+    painter.fillRect(r, colour);
+}
+} // namespace
+
+EffectPlan effectplan(Transition transition, std::int64_t intervalms) {
+  EffectPlan plan;
+  plan.transition = transition;
+  plan.fadems = crossfadelength(intervalms);
+  plan.motionms = transition == Transition::kenburns ? intervalms : 0;
+  return plan;
+}
+
+QSize effectfitarea(QSize fitarea, Transition transition) {
+  if (!fitarea.isValid() || transition != Transition::kenburns)
+    return fitarea;
+  return QSize(qCeil(fitarea.width() / kenburnsdepth), qCeil(fitarea.height() / kenburnsdepth));
+}
+
+namespace {
+// The image at the new size: what it held stays where it was, new room is
+// the background.
+void grow(QImage &image, QSize device, qreal ratio, const QColor &background) {
+  QImage grown = newpicture(device.width(), device.height(), QImage::Format_RGB32);
+  grown.setDevicePixelRatio(ratio);
+  grown.fill(background);
+  QPainter(&grown).drawImage(0, 0, image);
+  image = grown;
+}
+} // namespace
 
 void ShowPainter::resize(QSize units, qreal ratio, const QColor &background) {
   const QSize device = units * ratio;
@@ -14,11 +68,13 @@ void ShowPainter::resize(QSize units, qreal ratio, const QColor &background) {
     background_ = background;
   if (frame_.size() == device && frame_.devicePixelRatio() == ratio)
     return;
-  QImage grown = newpicture(device.width(), device.height(), QImage::Format_RGB32);
-  grown.setDevicePixelRatio(ratio);
-  grown.fill(background);
-  QPainter(&grown).drawImage(0, 0, frame_);
-  frame_ = grown;
+  grow(frame_, device, ratio, background);
+  // An effect under way goes on in the new size.
+  if (running_) {
+    grow(from_, device, ratio, background);
+    grow(to_, device, ratio, background);
+    mixarea_ &= QRect(QPoint(0, 0), units_);
+  }
   painted_ &= QRect(QPoint(0, 0), units_);
   if (background != filled_)
     filled_ = QColor(); // two colours now: the next fill covers everything
@@ -44,6 +100,7 @@ QRegion ShowPainter::fill(const QColor &background) {
     changed = painted_;
   }
   painted_ = QRect();
+  running_ = false;
   if (barscale_ > 0)
     drawbar();
   return changed;
@@ -51,11 +108,18 @@ QRegion ShowPainter::fill(const QColor &background) {
 
 void ShowPainter::prepare(const PictureRegion &picture, int topoffset, bool fit, int pattern,
                           QSize limit) {
+  running_ = false;
+  const QSize shown = take(picture, topoffset, fit, limit);
+  if (!picture_.isNull())
+    reveal_.start(shown.width(), shown.height(), pattern);
+}
+
+QSize ShowPainter::take(const PictureRegion &picture, int topoffset, bool fit, QSize limit) {
   reveal_.stop();
   picture_ = picture.image;
   limit_ = limit;
   if (picture_.isNull())
-    return;
+    return QSize();
   // Tiles are copied straight from the picture.
   if (picture_.hasAlphaChannel() || picture_.format() != QImage::Format_RGB32) {
     QImage flat(picture_.size(), QImage::Format_RGB32);
@@ -73,7 +137,92 @@ void ShowPainter::prepare(const PictureRegion &picture, int topoffset, bool fit,
   }
   picture_.setDevicePixelRatio(shown.width() > 0 ? qreal(picture.natural.width()) / shown.width()
                                                  : 1.0);
-  reveal_.start(shown.width(), shown.height(), pattern);
+  return shown;
+}
+
+void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
+                         const EffectPlan &plan, QSize limit) {
+  const QSize shown = take(picture, topoffset, fit, limit);
+  plan_ = plan;
+  // Where the picture stands, as the tiles would place it, and the part of
+  // it that shows.
+  target_ = QRect();
+  source_ = QRectF();
+  if (!picture_.isNull()) {
+    const Offsets at =
+        revealoffsets(units_.width(), units_.height(), shown.width(), shown.height(), topoffset);
+    QRect visible(QPoint(0, 0), picture_.deviceIndependentSize().toSize());
+    if (limit_.isValid())
+      visible &= QRect(QPoint(0, 0), limit_);
+    const qreal pixels = picture_.devicePixelRatio();
+    target_ = visible.translated(at.a, at.b);
+    source_ = QRectF(visible.x() * pixels, visible.y() * pixels, visible.width() * pixels,
+                     visible.height() * pixels);
+    path_ = kenburns(qRound(source_.width()), qRound(source_.height()), plan.seed);
+  }
+  // The frame on screen is what the new one dissolves from; the buffer it
+  // takes over still holds an older frame, cleared where that differs from
+  // the background outside what the mix covers.
+  const bool recolour = layercolour_ != background_;
+  const QRect stale = frompainted_;
+  std::swap(from_, frame_);
+  frompainted_ = painted_;
+  const QRect frame(QPoint(0, 0), units_);
+  mixarea_ = (frompainted_ | target_) & frame;
+  makelayer(frame_, from_, background_, recolour);
+  if (!recolour)
+    fillregion(frame_, QRegion(stale) - mixarea_, background_);
+  // The new frame's look: the background and the picture, still.
+  makelayer(to_, from_, background_, recolour);
+  if (!recolour)
+    fillregion(to_, QRegion(topainted_) - target_, background_);
+  if (!picture_.isNull()) {
+    QPainter painter(&to_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(target_), picture_, source_);
+  }
+  topainted_ = target_ & frame;
+  layercolour_ = background_;
+  painted_ = mixarea_;
+  running_ = fading_ = true;
+}
+
+QRegion ShowPainter::effectat(std::int64_t ms) {
+  if (!running_)
+    return QRegion();
+  const bool moving = plan_.transition == Transition::kenburns && !picture_.isNull() &&
+                      plan_.motionms > 0 && !target_.isEmpty();
+  const int share = crossfadeshare(ms, plan_.fadems);
+  QRegion changed;
+  const qreal ratio = frame_.devicePixelRatio();
+  if (share < 256 || fading_) {
+    if (moving && share < 256)
+      drawmoving(to_, ms);
+    // The fade's last frame is the new frame alone, the background included.
+    mixframes(from_, to_, frame_, devicerect(mixarea_, ratio), share);
+    changed = mixarea_;
+    fading_ = share < 256;
+  }
+  if (share == 256) {
+    if (moving) {
+      drawmoving(frame_, ms);
+      changed += target_ & QRect(QPoint(0, 0), units_);
+    }
+    painted_ = topainted_;
+    running_ = moving && ms < plan_.motionms;
+  }
+  if (barscale_ > 0 && !changed.isEmpty())
+    drawbar();
+  return changed;
+}
+
+void ShowPainter::drawmoving(QImage &layer, std::int64_t ms) {
+  const ViewRect view = kenburnsat(path_, double(ms) / double(plan_.motionms));
+  QPainter painter(&layer);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(
+      QRectF(target_), picture_,
+      QRectF(source_.x() + view.left, source_.y() + view.top, view.width, view.height));
 }
 
 QRegion ShowPainter::tick(int topoffset) {

@@ -1,6 +1,6 @@
 // One frame of a show, as the show windows and the video export draw it:
-// the background, the picture placed and fitted, its reveal, and (for the
-// video, whose frame has no widgets above it) the caption bar.
+// the background, the picture placed and fitted, its reveal or effect, and
+// (for the video, whose frame has no widgets above it) the caption bar.
 //
 // Everything is placed in units: a window's own (a picture pixel is one
 // unit, as the controls' are, so on a scaled screen the tiles, offsets and
@@ -13,10 +13,28 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "core/show/reveal.h"
+#include "core/show/transition.h"
 #include "platform/picture/pictureload.h"
+
+// How a frame change by effect goes: the crossfade's length, and how long
+// the picture moves when it moves (Ken Burns), by which dice.
+struct EffectPlan {
+  Transition transition = Transition::crossfade;
+  std::int64_t fadems = 1000;
+  std::int64_t motionms = 0;
+  std::uint32_t seed = 0;
+};
+
+// The plan for a frame held intervalms: the fade at most half of it, the
+// motion all of it.
+EffectPlan effectplan(Transition transition, std::int64_t intervalms);
+
+// A picture decoded for Ken Burns has the pixels of its deepest window.
+QSize effectfitarea(QSize fitarea, Transition transition);
 
 class ShowPainter {
 public:
@@ -49,6 +67,16 @@ public:
   // topoffset. Returns the tiles drawn.
   QRegion tick(int topoffset);
 
+  // A frame change by effect: the frame as it is now is what the new picture
+  // (shrunk to fit as prepare does; null for none) dissolves from. The
+  // effect is drawn by effectat.
+  void change(const PictureRegion &picture, int topoffset, bool fit, const EffectPlan &plan,
+              QSize limit = QSize());
+  // The effect ms after the change; returns what changed. The frame keeps
+  // its look once running() turns false.
+  QRegion effectat(std::int64_t ms);
+  bool running() const { return running_; }
+
   // A movie's picture, where a picture of its size would stand.
   QRegion drawmovie(const QImage &picture, int topoffset);
 
@@ -57,6 +85,8 @@ public:
 
 private:
   void drawbar();
+  QSize take(const PictureRegion &picture, int topoffset, bool fit, QSize limit);
+  void drawmoving(QImage &layer, std::int64_t ms);
 
   QImage frame_;   // in device pixels
   QSize units_;    // the frame's size in units
@@ -69,4 +99,15 @@ private:
   QSize limit_;
   double barscale_ = 0; // no bar
   QString caption_;
+
+  // The effect: the frame it started from, the new frame's look without the
+  // motion, where the picture stands and what of it shows (in its pixels),
+  // and the area the two frames differ in.
+  QImage from_, to_;
+  QRect frompainted_, topainted_, target_, mixarea_;
+  QColor layercolour_; // the background from_ and to_ were filled with
+  QRectF source_;
+  EffectPlan plan_;
+  KenBurns path_;
+  bool running_ = false, fading_ = false;
 };

@@ -55,10 +55,11 @@ std::string pipelinetext(const std::string &extension, QSize size, QString &erro
   return {};
 }
 
-void stamp(GstBuffer *buffer, std::int64_t f) {
-  const GstClockTime at = gst_util_uint64_scale(guint64(f), GST_SECOND, videofps);
+void stamp(GstBuffer *buffer, std::int64_t f, int fps) {
+  const GstClockTime at = gst_util_uint64_scale(guint64(f), GST_SECOND, guint64(fps));
   GST_BUFFER_PTS(buffer) = at;
-  GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(guint64(f + 1), GST_SECOND, videofps) - at;
+  GST_BUFFER_DURATION(buffer) =
+      gst_util_uint64_scale(guint64(f + 1), GST_SECOND, guint64(fps)) - at;
 }
 
 class GstEncoder : public VideoEncoder {
@@ -75,8 +76,10 @@ public:
     return error;
   }
 
-  QString start(const std::string &extension, QSize size, const std::string &path) override {
+  QString start(const std::string &extension, QSize size, int fps,
+                const std::string &path) override {
     initgstreamer();
+    fps_ = fps;
     QString error;
     const std::string text = pipelinetext(extension, size, error);
     if (!error.isEmpty())
@@ -131,8 +134,8 @@ private:
   void setupsources(QSize size) {
     GstCaps *videocaps = gst_caps_new_simple(
         "video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, size.width(), "height",
-        G_TYPE_INT, size.height(), "framerate", GST_TYPE_FRACTION, videofps, 1,
-        "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+        G_TYPE_INT, size.height(), "framerate", GST_TYPE_FRACTION, fps_, 1, "pixel-aspect-ratio",
+        GST_TYPE_FRACTION, 1, 1, nullptr);
     GstCaps *audiocaps = gst_caps_new_simple(
         "audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
         "rate", G_TYPE_INT, videoaudiorate, "channels", G_TYPE_INT, 2, nullptr);
@@ -166,23 +169,24 @@ private:
     return false;
   }
 
-  static GstBuffer *picturebuffer(const QImage &picture, std::int64_t f) {
+  GstBuffer *picturebuffer(const QImage &picture, std::int64_t f) const {
     const gsize bytes = gsize(picture.sizeInBytes());
     GstBuffer *buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
     gst_buffer_fill(buffer, 0, picture.constBits(), bytes);
-    stamp(buffer, f);
+    stamp(buffer, f, fps_);
     return buffer;
   }
 
-  static GstBuffer *soundbuffer(const std::vector<std::int16_t> &sound, std::int64_t f) {
+  GstBuffer *soundbuffer(const std::vector<std::int16_t> &sound, std::int64_t f) const {
     const gsize bytes = sound.size() * sizeof(std::int16_t);
     GstBuffer *buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
     gst_buffer_fill(buffer, 0, sound.data(), bytes);
-    stamp(buffer, f);
+    stamp(buffer, f, fps_);
     return buffer;
   }
 
   GstPtr pipeline_, video_, audio_;
+  int fps_ = videofps;
   BusPtr bus_;
   QString error_;
 };

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-constexpr int videofps = 30;
+constexpr int videofps = 30; // unless another rate is chosen
 constexpr int videoaudiorate = 48000;
 
 // What the export needs to know of a movie before it plays it.
@@ -34,9 +34,10 @@ public:
   // Why a video in the container the extension names ("mp4" or "webm")
   // cannot be made here (an unknown extension, a missing plugin), or nothing.
   virtual QString check(const std::string &extension, QSize size) = 0;
-  // Starts writing path in the container the extension names; an error
-  // text when it cannot.
-  virtual QString start(const std::string &extension, QSize size, const std::string &path) = 0;
+  // Starts writing path in the container the extension names, fps frames
+  // a second; an error text when it cannot.
+  virtual QString start(const std::string &extension, QSize size, int fps,
+                        const std::string &path) = 0;
   // Video frame number frame: its picture and sound. Waits while the
   // encoder is behind; false once the encoding stopped (error() tells why).
   virtual bool push(const QImage &picture, const std::vector<std::int16_t> &sound,
