@@ -15,6 +15,8 @@ packages=(
   # runtime: media backend, Japanese fonts and dialog translations
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
+  # runtime: the characters symbol fonts (Symbol, Wingdings, Webdings) draw in metafiles
+  fonts-dejavu-core fonts-opensymbol fonts-symbola
   # runtime: a native window on a Wayland desktop
   qt6-wayland
   # tests and real-window runs (heif-enc makes the tests' HEIC pictures)

@@ -246,6 +246,9 @@ void EmfPlayer::text(Bytes r, std::uint64_t at, bool wide) {
     t.glyphs.resize(static_cast<std::size_t>(chars));
     for (std::uint64_t i = 0; i < chars; ++i)
       t.glyphs[static_cast<std::size_t>(i)] = wide ? r.u16(stringat + 2 * i) : r.u8(stringat + i);
+    t.string = glyphtext(p.dc.font.face, t.glyphs);
+    if (!t.string.isNull())
+      t.glyphs.clear();
   } else if (wide) {
     QString s(static_cast<qsizetype>(chars), Qt::Uninitialized);
     for (std::uint64_t i = 0; i < chars; ++i)

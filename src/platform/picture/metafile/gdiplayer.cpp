@@ -1,11 +1,14 @@
 #include "platform/picture/metafile/gdiplayer.h"
 
+#include "platform/picture/metafile/textcodec.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPolygonF>
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace metafile {
 namespace {
@@ -637,6 +640,8 @@ void GdiPlayer::setpixel(QPointF p, QColor c) {
 
 QFont GdiPlayer::qfont(double pixels) const {
   QFont font(dc.font.face.isEmpty() ? QStringLiteral("sans-serif") : dc.font.face);
+  if (const QStringList families = symbolfamilies(dc.font.face); !families.isEmpty())
+    font.setFamilies(families);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setWeight(
       static_cast<QFont::Weight>(std::clamp(dc.font.weight == 0 ? 400 : dc.font.weight, 1, 1000)));
@@ -721,10 +726,14 @@ void GdiPlayer::text(const Text &t) {
   QList<QPointF> glyphadvances;
   if (indexed) {
     raw = QRawFont::fromFont(font);
-    const QByteArray maxp = raw.fontTable("maxp");
-    if (!raw.isValid() || maxp.size() < 6)
+    if (!raw.isValid())
       return;
-    const quint32 count = static_cast<quint8>(maxp[4]) << 8 | static_cast<quint8>(maxp[5]);
+    // Fonts of PostScript outlines give no table to count their glyphs by;
+    // an index past theirs then draws nothing.
+    const QByteArray maxp = raw.fontTable("maxp");
+    const quint32 count = maxp.size() < 6
+                              ? std::numeric_limits<quint32>::max()
+                              : static_cast<quint8>(maxp[4]) << 8 | static_cast<quint8>(maxp[5]);
     for (std::uint32_t g : t.glyphs)
       indexes.push_back(g < count ? g : 0); // unknown: the font's missing-glyph box
     glyphadvances = raw.advancesForGlyphIndexes(indexes);

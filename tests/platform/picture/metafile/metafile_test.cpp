@@ -536,13 +536,44 @@ TEST(MetafileText, SymbolFontsMapTheirCodesToSymbols) {
   const Case cases[] = {
       {"Symbol", QStringLiteral("a=b"), QStringLiteral("α=β")},
       {"symbol", QString(QChar(0xF0B3)), QStringLiteral("≥")}, // as Unicode text names it
-      {"Wingdings", QStringLiteral("\u00fc"), QStringLiteral("✓")},
+      {"Wingdings", QStringLiteral("\u00fc"), QStringLiteral("✔")},
+      {"Wingdings", QStringLiteral("!J"), QStringLiteral("🖉☺")}, // beyond 16 bits
+      {"Wingdings", QString(QChar(0x7F)), QString(QChar(0xF07F))},    // none: the font's own code
       {"Wingdings 2", QStringLiteral("P "), QStringLiteral("✓ ")},
-      {"Webdings", QStringLiteral("a"), QString(QChar(0xF061))}, // unknown: the font's own code
+      {"Wingdings 3", QStringLiteral("pu"), QStringLiteral("▲▶")},
+      {"Webdings", QString(QChar(0xF061)), QStringLiteral("✔")},
+      {"Marlett", QStringLiteral("a"), QString(QChar(0xF061))},
       {"Arial", QStringLiteral("a"), QStringLiteral("a")},
   };
   for (const Case &c : cases)
     EXPECT_EQ(metafile::symboltext(c.face, c.codes), c.text) << c.face;
+}
+
+TEST(MetafileText, GlyphIndicesOfCoreFontsAreTheirCharacters) {
+  using G = std::vector<std::uint32_t>;
+  EXPECT_EQ(metafile::glyphtext("Arial", G{43, 72, 79, 79, 82, 3}), QStringLiteral("Hello "));
+  EXPECT_EQ(metafile::glyphtext("courier new", G{98, 137, 257}), QStringLiteral("Äßđ"));
+  EXPECT_TRUE(metafile::glyphtext("Arial", G{43, 300}).isNull()); // past the standard set
+  EXPECT_TRUE(metafile::glyphtext("MS Gothic", G{43}).isNull());  // a font of its own order
+}
+
+TEST(MetafileText, SymbolFontTextDrawsTheSymbolNotABox) {
+  // Wingdings "n" is a black square: drawn from a font that has it, its
+  // middle is ink, where a missing-glyph box would be hollow.
+  const Words font = Words{1, static_cast<std::uint32_t>(-40), 0, 0, 0, 400, 0, 0} +
+                     packed(std::string("W\0i\0n\0g\0d\0i\0n\0g\0s\0", 18)) + Words(12, 0);
+  Emf emf;
+  emf.record(82, font)
+      .record(selectobject, {1})
+      .record(setbkmode, {1})
+      .record(settextalign, {24})
+      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 60, 1, 76, 0, 0, 0, 0, 0, 0} +
+                               packed(std::string("n\0", 2)));
+  const QImage image = rendered(emf.bytes());
+  const QRect ink = inkof(image);
+  ASSERT_GE(ink.width(), 8);
+  EXPECT_NEAR(ink.width(), ink.height(), 3);
+  EXPECT_GT(qAlpha(image.pixel(ink.center())), 200);
 }
 
 // A WMF with a placeable header whose box is 0..1440 at 1440 a inch: one
