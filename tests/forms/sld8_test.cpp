@@ -74,6 +74,12 @@ TEST_F(ExtractTest, WritesTheHeaderAndThePickedFramesAsTheyAreNow) {
   dialogs.files = {{q(path)}};
   form.Button1->click();
   EXPECT_EQ(readbytes(path), "\r\n-1\r\nmain.mid\r\n9\r\n") << "an empty list: the header alone";
+
+  // A folder that is not there is named, with the file.
+  const std::string nowhere = d() + "/nofolder/picked.sld";
+  dialogs.files = {{q(nowhere)}};
+  form.Button1->click();
+  EXPECT_EQ(dialogs.errors, QStringList{q("ﾌｧｲﾙ " + nowhere + " を作成できません")});
 }
 
 TEST_F(ExtractTest, PreviewRemoveAndClear) {
