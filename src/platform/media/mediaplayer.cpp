@@ -47,11 +47,13 @@ MediaBackend *MediaPlayer::backend() {
   MediaEvents events;
   // "Done" only ever comes from a play of the open file that ran to its end.
   events.ended = [this] {
-    if (opened_ && !failed_)
+    if (opened_ && playing_ && !failed_)
       done_ = true;
+    playing_ = false;
   };
   events.failed = [this] {
     failed_ = true;
+    playing_ = false;
     done_ = false;
   };
   // A movie frame's file gets its window only once the backend finds a
@@ -84,12 +86,17 @@ void MediaPlayer::play() {
   if (!opened_ || failed_)
     throw AppError("ﾌｧｲﾙ %s を再生できません", filename_, ArgText::cp932);
   done_ = false;
+  playing_ = true;
   backend_->play();
 }
 
 void MediaPlayer::close() {
+  // Only a play cut short says so; closing a player that plays nothing
+  // leaves the last play's result as it was.
+  if (playing_)
+    done_ = false;
+  playing_ = false;
   opened_ = false;
-  done_ = false;
   if (backend_)
     backend_->stop();
 }

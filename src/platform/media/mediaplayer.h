@@ -42,6 +42,7 @@ private:
   std::string filename_;
   bool opened_ = false;
   bool movie_ = false;
+  bool playing_ = false; // a play under way: neither ended nor failed nor closed
   bool done_ = true;
   bool failed_ = false;
 };

@@ -207,3 +207,18 @@ TEST_F(AutoShowTest, TheNextFrameIsTheRangesFirstAfterItsLast) {
   }
   EXPECT_EQ(next, (std::vector<int>{4, 5, 3, 4, 5}));
 }
+
+// Closing a player that plays nothing reports no cut play: the main music
+// comes back by rule 3 after a showing left before Start.
+TEST_F(AutoShowTest, TheMusicComesBackAfterAShowingLeftBeforeStart) {
+  t[0].sound = "bgm.mid";
+  t[1].sound = "song.mp3";
+  show.show(t);
+  show.end();
+  show.show(t);
+  show.start(t, 1, 3); // the mp3 goes to the desktop; the player has played nothing
+  EXPECT_TRUE(player.log == std::vector<std::string>{}) << "nothing was open to close";
+  show.tick(t, 1);
+  EXPECT_EQ(player.filename(), "bgm.mid");
+  EXPECT_TRUE(show.sound.onbgm());
+}

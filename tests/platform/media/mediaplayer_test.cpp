@@ -51,7 +51,7 @@ TEST(MediaPlayer, PlaysAWavToItsEnd) {
   MediaPlayer player;
   EXPECT_TRUE(player.done()) << "done before anything was played";
   player.open(dir.file("tone.wav"));
-  EXPECT_FALSE(player.done());
+  EXPECT_TRUE(player.done()) << "opening is no play: nothing was cut short";
   player.play();
   EXPECT_FALSE(player.done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
@@ -62,11 +62,28 @@ TEST(MediaPlayer, PlaysAWavToItsEnd) {
   EXPECT_FALSE(player.done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
 
+  // Closing or opening after the play ended keeps what it said.
+  player.close();
+  EXPECT_TRUE(player.done());
+  player.open(dir.file("tone.wav"));
+  EXPECT_TRUE(player.done());
+
   // A play cut short by close never reads as done.
   player.play();
   player.close();
   QTest::qWait(600);
   EXPECT_FALSE(player.done());
+}
+
+TEST(MediaPlayer, ClosingWhatPlaysNothingKeepsDone) {
+  TempDir dir;
+  writewav(dir.file("tone.wav"), 0.1);
+  MediaPlayer player;
+  player.close(); // nothing open
+  EXPECT_TRUE(player.done());
+  player.open(dir.file("tone.wav")); // opened, never played
+  player.close();
+  EXPECT_TRUE(player.done());
 }
 
 TEST(MediaPlayer, BareNamesAreRelativeToTheCurrentFolder) {
