@@ -373,8 +373,33 @@ TEST_F(EditorTest, ActivationShowsEditframeButNotAfterAnErrorBox) {
   ASSERT_EQ(dialogs.errors.size(), 1);
   QApplication::sendEvent(&f, &activate); // the error box closing
   EXPECT_EQ(f.Edit5->text(), "x");
-  QApplication::sendEvent(&f, &activate); // the user coming back
+  QWidget other; // another window of the program, as the slide list
+  QApplication::sendEvent(&other, &activate);
+  QApplication::sendEvent(&f, &activate); // the user coming back from it
   EXPECT_EQ(f.Edit5->text(), "5");
+}
+
+// Coming back from another program is no return to the editor: a frame
+// number typed without Enter stays, and so do the caption's caret and undo.
+TEST_F(EditorTest, ComingBackFromAnotherProgramKeepsWhatWasTyped) {
+  auto &f = start();
+  f.show();
+  QEvent activate(QEvent::WindowActivate);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&f, &activate);
+  f.Edit5->setText("7");
+  QTest::keyClicks(f.Edit2, "ab");
+  f.Edit2->setCursorPosition(1);
+  QApplication::sendEvent(&f, &deactivate); // another program is active
+  QApplication::sendEvent(&f, &activate);   // and the editor again
+  EXPECT_EQ(f.Edit5->text(), "7");
+  EXPECT_EQ(f.Edit2->cursorPosition(), 1);
+  EXPECT_TRUE(f.Edit2->isUndoAvailable());
+
+  QWidget other; // another window of the program
+  QApplication::sendEvent(&other, &activate);
+  QApplication::sendEvent(&f, &activate);
+  EXPECT_EQ(f.Edit5->text(), "1") << "back from the program's own window: frame editframe";
 }
 
 class HelpHandler : public QObject {
