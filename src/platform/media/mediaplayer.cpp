@@ -29,7 +29,7 @@ MakeMediaBackend loadmodule() {
 }
 } // namespace
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
+MediaPlayer::MediaPlayer(QWidget *moviehost) : QObject(moviehost), moviehost_(moviehost) {}
 
 MediaPlayer::~MediaPlayer() = default;
 
@@ -56,14 +56,14 @@ MediaBackend *MediaPlayer::backend() {
     playing_ = false;
     done_ = false;
   };
-  // A movie frame's file gets its window only once the backend finds a
-  // picture in it: a sound that merely passes the AVI test (a WAV in a folder
-  // named sound.arc) plays without a black window over the show.
+  // A movie frame's file is shown only once the backend finds a picture in
+  // it: a sound that merely passes the AVI test (a WAV in a folder named
+  // sound.arc) plays without a black box over the show.
   events.video = [this] {
     if (opened_ && movie_ && backend_)
-      backend_->showmovie(fromcp932(filename_));
+      backend_->showmovie();
   };
-  backend_.reset(make(std::move(events)));
+  backend_.reset(make(std::move(events), moviehost_));
   return backend_.get();
 }
 
