@@ -65,6 +65,7 @@ waitfor movieseen || {
 }
 cp "$shots/screen.png" "$shots/movie-manual.png"
 showactive "$manualtitle" || fail "the movie took the keyboard from the manual show"
-xdotool key Escape
+# A double-click on the movie is one on the show: it ends.
+xdotool mousemove 640 400 click --repeat 2 --delay 100 1
 waitfor bash -c "! xdotool search --onlyvisible --name '^$manualtitle\$' > /dev/null 2>&1" || fail "the manual show did not end"
 echo "PASS"
