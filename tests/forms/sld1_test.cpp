@@ -270,7 +270,7 @@ TEST_F(EditorTest, DraggingThePanel) {
     QApplication::sendEvent(widget, &move);
   };
   QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(300, 110)); // a bare part of it
-  EXPECT_TRUE(f.paneldrag);
+  EXPECT_TRUE(f.paneldrag.dragging());
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
   QTest::mouseMove(f.Panel1, QPoint(320, 125));
   EXPECT_EQ(f.Panel1->pos(), QPoint(20, 405)) << "the grabbed point follows the mouse";
@@ -279,7 +279,7 @@ TEST_F(EditorTest, DraggingThePanel) {
   QTest::mouseMove(f.Image1, QPoint(5, 5));
   EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
   QTest::mouseRelease(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
-  EXPECT_FALSE(f.paneldrag);
+  EXPECT_FALSE(f.paneldrag.dragging());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   hover(&f, QPoint(300, 300));
   hover(f.Panel1, QPoint(50, 50));
@@ -290,12 +290,27 @@ TEST_F(EditorTest, DraggingThePanel) {
                                                         f.Shape2, f.Label6}) {
     SCOPED_TRACE(part->metaObject()->className());
     QTest::mousePress(part, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(f.paneldrag);
+    EXPECT_FALSE(f.paneldrag.dragging());
     QTest::mouseMove(part, QPoint(40, 30));
     QTest::mouseRelease(part, Qt::LeftButton, {}, QPoint(40, 30));
     EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
+}
+
+// The hand is the panel's: its surface and the labels and frames drawn on
+// it. Its controls show their own cursors.
+TEST_F(EditorTest, TheHandIsThePanelsNotItsControls) {
+  auto &f = start();
+  for (QWidget *part :
+       std::initializer_list<QWidget *>{f.Panel1, f.Label1, f.Label3, f.Label4, f.Shape1, f.Shape2})
+    EXPECT_EQ(part->cursor().shape(), Qt::PointingHandCursor) << part->metaObject()->className();
+  for (QWidget *control : std::initializer_list<QWidget *>{
+           f.Button1, f.Button4, f.Button9, f.Button17, f.Button14, f.SpinButton1, f.SpinButton2,
+           f.SpeedButton1, f.Panel2, f.Label6, f.Panel3})
+    EXPECT_EQ(control->cursor().shape(), Qt::ArrowCursor) << control->metaObject()->className();
+  for (QWidget *edit : std::initializer_list<QWidget *>{f.Edit2, f.Edit5})
+    EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST_F(EditorTest, ReadSldAppliesTheHeaderToTheWindow) {
