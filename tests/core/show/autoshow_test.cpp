@@ -222,3 +222,19 @@ TEST_F(AutoShowTest, TheMusicComesBackAfterAShowingLeftBeforeStart) {
   EXPECT_EQ(player.filename(), "bgm.mid");
   EXPECT_TRUE(show.sound.onbgm());
 }
+
+// The frame clock's beat: a tick a little late keeps the beat, one held up
+// for seconds starts it afresh instead of firing the missed seconds at once.
+TEST(FrameBeat, KeepsItsBeatAndDropsWhatAStallMissed) {
+  FrameBeat beat;
+  beat.start(5000); // the first frame on the screen
+  const std::pair<std::int64_t, std::int64_t> ticks[] = {
+      // {when the tick runs, the wait it asks for}
+      {5000, 1000},  {6000, 1000},  {7300, 700}, // 300 ms late: the next on its second
+      {8000, 1000},  {12500, 1000},              // held up 3.5 s: a second from now
+      {13500, 1000}, {14620, 880},               // and the beat goes on from there
+      {16100, 1000},                             // 600 ms late: no frame for 400 ms only
+  };
+  for (auto [now, wait] : ticks)
+    EXPECT_EQ(beat.next(now), wait) << "at " << now;
+}
