@@ -190,32 +190,23 @@ void TForm1::togglepanel() {
 }
 
 void TForm1::Panel1MouseDown(QPoint at) {
-  paneldrag = true;
-  setscreencursor(Qt::DragMoveCursor);
-  dragx = at.x();
-  dragy = at.y();
+  paneldrag.press(at);
 }
 
 void TForm1::Panel1MouseMove(QPoint at) {
-  if (paneldrag)
-    Panel1->move(Panel1->x() + at.x() - dragx, Panel1->y() + at.y() - dragy);
+  paneldrag.carry(Panel1, at);
 }
 
 void TForm1::Panel1MouseUp() {
-  if (!paneldrag)
-    return;
-  paneldrag = false;
-  setscreencursor(Qt::ArrowCursor);
+  paneldrag.release();
 }
 
 void TForm1::FormMouseMove(QPoint at) {
-  if (paneldrag)
-    Panel1->move(at.x() + 2, at.y() + 2);
+  paneldrag.follow(Panel1, at);
 }
 
 void TForm1::Image1MouseMove(QPoint at) {
-  if (paneldrag)
-    Panel1->move(Image1->x() + at.x() + 2, Image1->y() + at.y() + 2);
+  paneldrag.follow(Panel1, Image1->pos() + at);
 }
 
 void TForm1::CheckBox1Click() {

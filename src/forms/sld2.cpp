@@ -179,7 +179,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *e) {
     if (e->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent *>(e)->key();
       guard([&] { Edit15KeyDown(key); });
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
+    } else if (e->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
       guard([this] { Edit15DblClick(); });
     }
   }

@@ -11,8 +11,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
 
 #include "core/ownfiles.h"
 #include "core/sld0.h"
@@ -125,22 +123,18 @@ void TForm3::startorend() {
   Button1->setText(QStringLiteral("End"));
   Edit1->resize(width(), Edit1->height());
   Edit1->setToolTip(QString::fromUtf8(edit1hint));
-  // The frame clock counts from the click: the first picture's decoding is
-  // part of its first second, not added to the show.
-  started_.start();
-  seconds_ = 0;
   clock.start(gfile, showfrom, showto);
+  // The frame clock counts from the first frame on the screen: decoding its
+  // picture takes nothing from its first second.
+  started_.start();
+  beat_.start(0);
   if (clock.clockon())
     armclock();
   decodenext();
 }
 
 void TForm3::armclock() {
-  // Each second is due at the show's start plus the seconds counted so far,
-  // so a late tick (a slow frame change) never delays the ones after it.
-  ++seconds_;
-  const qint64 due = seconds_ * qint64{1000} - started_.elapsed();
-  Timer1->start(static_cast<int>(std::clamp<qint64>(due, 0, 1000)));
+  Timer1->start(static_cast<int>(beat_.next(started_.elapsed())));
 }
 
 void TForm3::Timer1Timer() {

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -48,6 +50,7 @@ TForm6::TForm6(QWidget *parent) : QWidget(parent) {
   Image1->setAccessibleName(QStringLiteral("実寸の画像"));
   ScrollBox->setWidget(Image1);
   ScrollBox->viewport()->installEventFilter(this);
+  Image1->installEventFilter(this);
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -76,15 +79,22 @@ void TForm6::FormDblClick() {
 }
 
 bool TForm6::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == ScrollBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    guard([this] { FormDblClick(); });
+  if (event->type() != QEvent::MouseButtonDblClick)
+    return QWidget::eventFilter(watched, event);
+  // Only a left double-click closes the window; a right or middle one on
+  // the picture or beside it does nothing.
+  const bool left = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+  if (watched == ScrollBox->viewport()) {
+    if (left)
+      guard([this] { FormDblClick(); });
     return true;
   }
-  return QWidget::eventFilter(watched, event);
+  return watched == Image1 && !left;
 }
 
-void TForm6::mouseDoubleClickEvent(QMouseEvent *) {
-  guard([this] { FormDblClick(); });
+void TForm6::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 void TForm6::N1Click() {

@@ -17,7 +17,9 @@
 
 namespace {
 // A list whose mouse-down handler runs after the press has selected the
-// item under the pointer.
+// item under the pointer. Only the left button selects: a right or middle
+// press runs the handler on the selection as it is, so 「選択コマ削除」
+// removes the line the user chose.
 class ListBox : public QListWidget {
 public:
   using QListWidget::QListWidget;
@@ -25,9 +27,18 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent *event) override {
-    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+      QListWidget::mousePressEvent(event);
+    else
+      event->accept();
     if (mousedown)
       mousedown();
+  }
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton)
+      QListWidget::mouseReleaseEvent(event);
+    else
+      event->accept();
   }
 };
 

@@ -68,6 +68,9 @@ TEST_F(PageTest, JumpBoxGoesToTheRowAndShowsTheLastFrameAgain) {
     EXPECT_EQ(l().Edit15->text(), "20") << typed;
   }
   l().Edit15->setText("7");
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(l().Edit15, button);
+  EXPECT_EQ(l().topframe, 994) << "only a left double-click jumps";
   QTest::mouseDClick(l().Edit15, Qt::LeftButton);
   EXPECT_EQ(l().topframe, 7);
 

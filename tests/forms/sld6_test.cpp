@@ -62,6 +62,12 @@ TEST_F(ActualSizeTest, ShowsUnscaledWithScrollBarsWhenLarger) {
   EXPECT_EQ(form.windowTitle(), "small.bmp");
   EXPECT_EQ(form.Image1->picture().pixelColor(0, 0), QColor(Qt::green));
 
+  // Only a left double-click closes it: on the picture, beside it, on the window.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    for (QWidget *target : {static_cast<QWidget *>(form.Image1), form.ScrollBox->viewport(),
+                            static_cast<QWidget *>(&form)})
+      QTest::mouseDClick(target, button, {}, QPoint(3, 3));
+  EXPECT_TRUE(form.isVisible());
   QTest::mouseDClick(form.Image1, Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
   show("small.bmp");

@@ -29,7 +29,7 @@ MakeMediaBackend loadmodule() {
 }
 } // namespace
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
+MediaPlayer::MediaPlayer(QWidget *moviehost) : QObject(moviehost), moviehost_(moviehost) {}
 
 MediaPlayer::~MediaPlayer() = default;
 
@@ -47,21 +47,23 @@ MediaBackend *MediaPlayer::backend() {
   MediaEvents events;
   // "Done" only ever comes from a play of the open file that ran to its end.
   events.ended = [this] {
-    if (opened_ && !failed_)
+    if (opened_ && playing_ && !failed_)
       done_ = true;
+    playing_ = false;
   };
   events.failed = [this] {
     failed_ = true;
+    playing_ = false;
     done_ = false;
   };
-  // A movie frame's file gets its window only once the backend finds a
-  // picture in it: a sound that merely passes the AVI test (a WAV in a folder
-  // named sound.arc) plays without a black window over the show.
+  // A movie frame's file is shown only once the backend finds a picture in
+  // it: a sound that merely passes the AVI test (a WAV in a folder named
+  // sound.arc) plays without a black box over the show.
   events.video = [this] {
     if (opened_ && movie_ && backend_)
-      backend_->showmovie(fromcp932(filename_));
+      backend_->showmovie();
   };
-  backend_.reset(make(std::move(events)));
+  backend_.reset(make(std::move(events), moviehost_));
   return backend_.get();
 }
 
@@ -84,12 +86,17 @@ void MediaPlayer::play() {
   if (!opened_ || failed_)
     throw AppError("ﾌｧｲﾙ %s を再生できません", filename_, ArgText::cp932);
   done_ = false;
+  playing_ = true;
   backend_->play();
 }
 
 void MediaPlayer::close() {
+  // Only a play cut short says so; closing a player that plays nothing
+  // leaves the last play's result as it was.
+  if (playing_)
+    done_ = false;
+  playing_ = false;
   opened_ = false;
-  done_ = false;
   if (backend_)
     backend_->stop();
 }

@@ -1,9 +1,10 @@
 // The shows' media player: sounds (WAV, MIDI) and movies (AVI and the phone
-// kinds), a movie in a window of its own above the show once the file turns
-// out to hold a picture. The backend (platform/media) is loaded on first use.
+// kinds), a movie drawn inside the show window once the file turns out to
+// hold a picture. The backend (platform/media) is loaded on first use.
 #pragma once
 
 #include <QObject>
+#include <QWidget>
 #include <memory>
 
 #include "core/show/player.h"
@@ -14,7 +15,8 @@ class MediaPlayer : public QObject, public Player {
   Q_OBJECT
 
 public:
-  explicit MediaPlayer(QObject *parent = nullptr);
+  // moviehost, the show window, draws the movies and owns the player.
+  explicit MediaPlayer(QWidget *moviehost);
   ~MediaPlayer() override;
 
   void open(const std::string &filename) override;
@@ -31,17 +33,19 @@ public:
   // it; the shows call it when their window comes up.
   void prepare() { backend(); }
 
-  // Whether the movie window is up (for the tests).
+  // Whether a movie is on the show (for the tests).
   bool movieshown() const;
 
 private:
   MediaBackend *backend();
 
+  QWidget *moviehost_;
   std::unique_ptr<MediaBackend> backend_; // made on first use; none if the module is missing
   bool tried_ = false;
   std::string filename_;
   bool opened_ = false;
   bool movie_ = false;
+  bool playing_ = false; // a play under way: neither ended nor failed nor closed
   bool done_ = true;
   bool failed_ = false;
 };

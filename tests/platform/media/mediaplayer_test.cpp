@@ -1,5 +1,6 @@
 // The real media backend (GStreamer, no sound card needed) and the desktop
 // hand-over.
+#include <QApplication>
 #include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
@@ -48,10 +49,11 @@ void writewav(const std::string &path, double seconds) {
 TEST(MediaPlayer, PlaysAWavToItsEnd) {
   TempDir dir;
   writewav(dir.file("tone.wav"), 0.3);
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   EXPECT_TRUE(player.done()) << "done before anything was played";
   player.open(dir.file("tone.wav"));
-  EXPECT_FALSE(player.done());
+  EXPECT_TRUE(player.done()) << "opening is no play: nothing was cut short";
   player.play();
   EXPECT_FALSE(player.done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
@@ -62,6 +64,12 @@ TEST(MediaPlayer, PlaysAWavToItsEnd) {
   EXPECT_FALSE(player.done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
 
+  // Closing or opening after the play ended keeps what it said.
+  player.close();
+  EXPECT_TRUE(player.done());
+  player.open(dir.file("tone.wav"));
+  EXPECT_TRUE(player.done());
+
   // A play cut short by close never reads as done.
   player.play();
   player.close();
@@ -69,12 +77,25 @@ TEST(MediaPlayer, PlaysAWavToItsEnd) {
   EXPECT_FALSE(player.done());
 }
 
+TEST(MediaPlayer, ClosingWhatPlaysNothingKeepsDone) {
+  TempDir dir;
+  writewav(dir.file("tone.wav"), 0.1);
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  player.close(); // nothing open
+  EXPECT_TRUE(player.done());
+  player.open(dir.file("tone.wav")); // opened, never played
+  player.close();
+  EXPECT_TRUE(player.done());
+}
+
 TEST(MediaPlayer, BareNamesAreRelativeToTheCurrentFolder) {
   TempDir dir;
   writewav(dir.file("bare.wav"), 0.1);
   const QString previous = QDir::currentPath();
   QDir::setCurrent(QString::fromStdString(dir.path().string()));
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   player.open("bare.wav");
   QDir::setCurrent(previous);
   player.play();
@@ -83,7 +104,8 @@ TEST(MediaPlayer, BareNamesAreRelativeToTheCurrentFolder) {
 
 TEST(MediaPlayer, FailuresAreErrorsOrNeverDone) {
   TempDir dir;
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   try {
     player.open(dir.file("missing.wav"));
     FAIL() << "no error";
@@ -121,10 +143,24 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   std::filesystem::create_directory(dir.file("sound.arc"));
   writewav(dir.file("sound.arc/x.wav"), 0.2); // passes the AVI test, but is a sound
 
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  show.resize(1280, 800);
+  show.show();
   player.open(dir.file("phone.MP4"));
   player.play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+  // Drawn inside the show, in its middle, and no window of its own that a
+  // window manager could put behind the show.
+  QWidget *movie = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w != &show && w->isVisible()) << w->metaObject()->className();
+  for (QWidget *w : show.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible())
+      movie = w;
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->geometry(), QRect(320, 160, 640, 480));
+  EXPECT_EQ(movie->focusPolicy(), Qt::NoFocus) << "the keyboard stays the show's";
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
   EXPECT_FALSE(player.failed());
 
