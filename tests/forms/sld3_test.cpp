@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/qtestspontaneevent.h>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/show/transition.h"
@@ -446,6 +446,8 @@ TEST_F(ShowTest, KenBurnsMovesThePictureWithinItsPlace) {
       EXPECT_NE(image->pixelColor(corner), QColor(Qt::white)) << "the picture fills its place";
   EXPECT_EQ(at(place.left() - 1, place.top()), QColor(Qt::white));
   EXPECT_EQ(at(place.right() + 1, place.bottom()), QColor(Qt::white));
+}
+
 // The window's thread held up for seconds: the show moves on by one frame,
 // not by every second it missed.
 TEST_F(ShowTest, AStallMovesTheShowOnByOneFrame) {

@@ -9,16 +9,90 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/picture/pictureload.h"
 #include "platform/text/sjiscodec.h"
 
 namespace {
 
+// The program's window the user last worked in. Right after one box closes
+// no window is active until the window manager gives the activation back, and
+// a second box (a notice after a question) would lose the window that asks.
+QPointer<QWidget> lastwindow;
+
+void followwindows() {
+  auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+  if (!app)
+    return;
+  QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow *window) {
+    if (!window)
+      return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == window && !w->isModal() && w->windowType() != Qt::Popup &&
+          w->windowType() != Qt::ToolTip)
+        lastwindow = w;
+  });
+}
+Q_COREAPP_STARTUP_FUNCTION(followwindows)
+
+// The window that asks: the active one, else the last one the user worked in.
 QWidget *owner() {
-  return QApplication::activeWindow();
+  if (QWidget *active = QApplication::activeWindow())
+    return active;
+  if (QWidget *modal = QApplication::activeModalWidget())
+    return modal;
+  return lastwindow && lastwindow->isVisible() ? lastwindow.data() : nullptr;
+}
+
+// Over the middle of the window that asked, inside that window's screen. The
+// box's frame is not known before it is mapped: it is taken to be the
+// asking window's.
+void centreon(QWidget *box, const QWidget *asking) {
+  if (!asking || !asking->isVisible())
+    return;
+  const QRect frame = asking->frameGeometry();
+  const QPoint inset = asking->geometry().topLeft() - frame.topLeft();
+  const QSize boxframe = box->size() + (frame.size() - asking->size());
+  QPoint at = frame.center() - QPoint(boxframe.width() / 2, boxframe.height() / 2);
+  if (const QScreen *screen = asking->screen()) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::clamp(at.x(), room.left(),
+                       std::max(room.left(), room.right() + 1 - boxframe.width())));
+    at.setY(std::clamp(at.y(), room.top(),
+                       std::max(room.top(), room.bottom() + 1 - boxframe.height())));
+  }
+  box->setGeometry(QRect(at + inset, box->size()));
+}
+
+// A modal box over the window that asked, placed once it has its size (a
+// message box takes it when it is shown) and set explicitly, so that a window
+// manager keeps it there.
+template <typename Box> class Centred : public Box {
+public:
+  using Box::Box;
+
+protected:
+  void showEvent(QShowEvent *event) override {
+    Box::showEvent(event);
+    centreon(this, this->parentWidget());
+  }
+};
+
+// An input box as wide as its caption needs in the title bar, beside the
+// title bar's icon and buttons, and as its prompt needs.
+void fitcaption(QInputDialog &box) {
+  box.adjustSize();
+  const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+  const int furniture = 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 24;
+  box.resize(std::max(box.width(), title.horizontalAdvance(box.windowTitle()) + furniture),
+             box.height());
 }
 
 // A preview of the picture under the cursor, beside the file list.
@@ -48,7 +122,7 @@ void addpreview(QFileDialog &dialog) {
 // resize, minimise or maximise, also when a window manager would add them.
 QMessageBox::StandardButton messagebox(QMessageBox::Icon icon, const QString &text,
                                        QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, QApplication::applicationName(), text, buttons, owner());
+  Centred<QMessageBox> box(icon, QApplication::applicationName(), text, buttons, owner());
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -57,10 +131,12 @@ QMessageBox::StandardButton messagebox(QMessageBox::Icon icon, const QString &te
 class QtDialogs : public Dialogs {
 public:
   QString inputbox(const QString &caption, const QString &prompt, const QString &deftext) override {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(owner(), caption, prompt, QLineEdit::Normal, deftext, &ok);
-    return ok ? text : deftext;
+    Centred<QInputDialog> box(owner());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(deftext);
+    fitcaption(box);
+    return box.exec() == QDialog::Accepted ? box.textValue() : deftext;
   }
 
   bool confirm(const QString &text) override {
@@ -77,7 +153,7 @@ public:
   }
 
   std::optional<QStringList> choosefiles(const FileDialog &d) override {
-    QFileDialog dialog(owner(), d.title);
+    Centred<QFileDialog> dialog(owner(), d.title);
     // Qt's own dialog everywhere: the same look for every file dialog, and a
     // preview can be added to it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -114,12 +190,17 @@ public:
 
   std::optional<int> chooseitem(const QString &caption, const QString &prompt,
                                 const QStringList &items, int current) override {
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(owner(), caption, prompt, items, current, false, &ok);
-    if (!ok)
+    Centred<QInputDialog> box(owner());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setComboBoxItems(items);
+    box.setComboBoxEditable(false);
+    if (current >= 0 && current < items.size())
+      box.setTextValue(items[current]);
+    fitcaption(box);
+    if (box.exec() != QDialog::Accepted)
       return std::nullopt;
-    const int index = int(items.indexOf(chosen));
+    const int index = int(items.indexOf(box.textValue()));
     return index >= 0 ? std::optional<int>(index) : std::nullopt;
   }
 

@@ -121,6 +121,10 @@ QImage loadpicture(const std::string &nativepath) {
   return loadpicture(nativepath, 1);
 }
 
+bool readablepicturename(const std::string &nativepath) {
+  return kindof(extensionof(nativepath)) != PictureKind::unknown;
+}
+
 QImage loadpicture(const std::string &nativepath, int scaledenom) {
   const std::string_view ext = extensionof(nativepath);
   switch (kindof(ext)) {

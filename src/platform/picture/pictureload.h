@@ -20,6 +20,10 @@
 //       100 million pixels or a side over 32767, before anything is allocated.
 QImage loadpicture(const std::string &nativepath);
 
+// Whether loadpicture reads files of this name's kind: its extension, in any
+// letter case, is one of those above. The content is not looked at.
+bool readablepicturename(const std::string &nativepath);
+
 // The same, decoding a JPEG at 1/scaledenom of its size (1, 2, 4 or 8) with
 // libjpeg's DCT scaling; other kinds come at full size.
 QImage loadpicture(const std::string &nativepath, int scaledenom);
