@@ -34,6 +34,12 @@ QImage loadpicture(const std::string &nativepath, int scaledenom);
 // it will not decode; raises only when the file cannot be opened.
 QImage loadpicturepreview(const std::string &nativepath, QSize box);
 
+// What a thumbnail of at most box is made from, the file opened once: the
+// smaller copy it carries as above, else the picture itself, a JPEG decoded
+// at the smallest of libjpeg's eighths whose stored size still covers box.
+// Raises as loadpicture.
+QImage loadthumbnail(const std::string &nativepath, QSize box);
+
 // What of a picture can be seen through a window of at most limit pixels from
 // its top-left corner, and the picture's whole size. A JPEG is decoded only
 // for that part; other kinds are loaded whole.
