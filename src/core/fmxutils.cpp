@@ -126,8 +126,8 @@ bool samebytes(const std::string &a, const std::string &b) {
   Source one, two;
   one.fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
   two.fd = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat sa {
-  }, sb{};
+  struct stat sa {};
+  struct stat sb {};
   if (one.fd < 0 || two.fd < 0 || ::fstat(one.fd, &sa) != 0 || ::fstat(two.fd, &sb) != 0 ||
       !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode))
     return false;

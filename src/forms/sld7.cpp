@@ -134,7 +134,9 @@ void TForm7::saveintofolder() {
   if (CheckBox1->isChecked()) {
     for (const auto &material : materiallist(gfile, savefolder))
       sources.push_back(nativename(material));
-    checkcopy(sources, nativename(savefolder));
+    // Nothing to copy (no frame in use): the command ends silently.
+    if (!sources.empty())
+      checkcopy(sources, nativename(savefolder));
   }
   if (writesld(*chosen, PathMode::replace) && CheckBox1->isChecked())
     copymaterials(sources);
