@@ -47,6 +47,16 @@ bool filecopy(const std::string &source, const std::string &dest, const CopyProg
 bool copyfiles(const std::vector<std::string> &sources, const std::string &folder,
                const CopyProgress &progress = {}, const WriteFn &write = {});
 
+// A file to copy and the name it gets in the folder; an empty name keeps its
+// own.
+struct NamedCopy {
+  std::string source, name;
+};
+// As copyfiles, each file under its given name: a material found under
+// another spelling is copied under the name the slide file gives it.
+bool copyfilesas(const std::vector<NamedCopy> &copies, const std::string &folder,
+                 const CopyProgress &progress = {}, const WriteFn &write = {});
+
 // The materials the save window copies into savefolder (table text): of
 // entries 0 to the last used frame, the picture then the sound, skipping
 // empty fields and those whose folder part is savefolder byte for byte. A
