@@ -16,6 +16,7 @@
 #include "core/sldread.h"
 #include "platform/export/videoexport.h"
 #include "platform/system/appsetup.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/workingfolder.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/formstyle.h"
@@ -136,6 +137,7 @@ bool loadshow(const std::string &show) {
     return false;
   }
   QDir::setCurrent(QFileInfo(fromnative(show)).absolutePath());
+  findmaterialsbeside(show);
   if (!hasshowpicture(gfile)) {
     err() << "quillane: " << QStringLiteral("画像のあるコマがありません") << Qt::endl;
     return false;

@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/guard.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/openwith.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
@@ -155,8 +156,8 @@ void TForm4::setcaption(const std::string &comment) {
 
 void TForm4::drawframe(int n) {
   screen_.fill();
-  screen_.prepare(loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0)),
-                  0);
+  screen_.prepare(
+      loadshowpicture(materialfile(frame(n).image), screen_.limit(), screen_.fitarea(0)), 0);
   if (!Timer2->isActive()) // a running clock keeps its beat
     Timer2->start();
 }

@@ -7,10 +7,12 @@
 
 #include "core/apperror.h"
 #include "core/fmxutils.h"
+#include "core/sjispath.h"
 #include "core/sld0.h"
 #include "core/sldwrite.h"
 #include "forms/connect.h"
 #include "platform/dialogs/guard.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/fieldvalidator.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/formstyle.h"
@@ -134,10 +136,12 @@ void TForm7::saveintofolder() {
 void TForm7::copymaterials() {
   // Taken whole before copying: the progress dialog runs the event loop, and
   // nothing that runs there may change what is copied.
-  std::vector<std::string> sources;
+  // Under the name the saved file gives it, whatever the spelling it was
+  // found by.
+  std::vector<NamedCopy> copies;
   for (const auto &material : materiallist(gfile, savefolder))
-    sources.push_back(nativename(material));
-  if (sources.empty())
+    copies.push_back({materialfile(material), nativename(namepart(material))});
+  if (copies.empty())
     return;
   QProgressDialog progress(QStringLiteral("素材ファイルをコピーしています..."),
                            QStringLiteral("中止"), 0, 1000, this);
@@ -147,7 +151,7 @@ void TForm7::copymaterials() {
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   progress.setValue(0);
-  copyfiles(sources, nativename(savefolder), [&](std::uint64_t done, std::uint64_t total) {
+  copyfilesas(copies, nativename(savefolder), [&](std::uint64_t done, std::uint64_t total) {
     progress.setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
     return !progress.wasCanceled();
   });
