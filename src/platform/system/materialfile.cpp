@@ -1,7 +1,8 @@
 #include "platform/system/materialfile.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFileInfo>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -10,15 +11,19 @@
 #include "platform/text/sjiscodec.h"
 
 namespace {
-std::vector<FolderEntry> listfolder(const std::string &folder) {
-  std::vector<FolderEntry> entries;
-  QDirIterator it(fromnative(folder),
-                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  while (it.hasNext()) {
-    const QFileInfo info = it.nextFileInfo();
-    entries.push_back({tonative(info.fileName()), info.isDir()});
-  }
-  return entries;
+// Names only: reading a folder of a thousand photos must not look at each.
+std::vector<std::string> listfolder(const std::string &folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+bool isfolder(const std::string &path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 bool exists(const std::string &file) {
@@ -48,7 +53,7 @@ MaterialLookup lookupwindowspath(const std::string &cp932path,
     lookup.found = MaterialLookup::missing;
     if (!m.folder.empty()) {
       if (!m.finder)
-        m.finder = std::make_unique<MaterialFinder>(m.folder, listfolder);
+        m.finder = std::make_unique<MaterialFinder>(m.folder, listfolder, isfolder);
       std::vector<std::string> native;
       for (const std::string &part : parts)
         native.push_back(nativename(part));
