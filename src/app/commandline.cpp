@@ -4,15 +4,17 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/checkcommand.h"
 #include "app/exportcommand.h"
 
 const char *const programversion = "Quillane Ver1.88M";
 
 namespace {
 void printusage(std::FILE *to) {
-  std::fprintf(
-      to, "使い方: quillane [スライドファイル]\n       %s\n       quillane --help | --version\n",
-      exportusage());
+  std::fprintf(to,
+               "使い方: quillane [スライドファイル]\n       %s\n       %s\n"
+               "       quillane --help | --version\n",
+               exportusage(), checkusage());
 }
 
 // Qt's own options: the application object takes them off the command line
@@ -54,6 +56,8 @@ std::optional<int> answercommandline(int argc, char *argv[]) {
   }
   if (isexportcommand(argc, argv))
     return runexportcommand(argc, argv);
+  if (ischeckcommand(argc, argv))
+    return runcheckcommand(argc, argv);
   // The editor: a slide file to open, after "--" anything.
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];

@@ -1,8 +1,6 @@
 #include "app/exportcommand.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -10,10 +8,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/commandshow.h"
 #include "core/ownfiles.h"
 #include "core/settings.h"
 #include "core/sld0.h"
-#include "core/sldread.h"
 #include "platform/export/videoexport.h"
 #include "platform/system/appsetup.h"
 #include "platform/system/workingfolder.h"
@@ -106,16 +104,6 @@ std::optional<ExportOptions> parseoptions(const QStringList &args, QString &why)
   return options;
 }
 
-// A path given on the command line: relative to the folder the command was
-// typed in (the launcher tells it, as it starts the program in its working
-// folder).
-std::string commandpath(const QString &path) {
-  QString base = qEnvironmentVariable("QUILLANE_CALLERDIR");
-  if (base.isEmpty())
-    base = QDir::currentPath();
-  return tonative(QDir::cleanPath(QDir(base).absoluteFilePath(path)));
-}
-
 // The working folder as the editor sets it up: the pictures the show
 // falls back on, and the background colour from the settings file.
 void setupworkingfolder() {
@@ -125,17 +113,14 @@ void setupworkingfolder() {
             }).color;
 }
 
-// Reads the slide file into gfile as the editor's open does: its folder
-// becomes the current folder, where the bare names of a show saved without
-// folders are. False, with the reason told, when there is nothing to export.
+// Reads the slide file into gfile as the editor's open does; false, with the
+// reason told, when there is nothing to export.
 bool loadshow(const std::string &show) {
-  const SldLoad load = readsldfile(gfile, show);
-  if (!load.opened) {
+  if (!loadcommandshow(show).opened) {
     err() << "quillane: "
           << QStringLiteral("スライドファイル %1 を開けません").arg(fromnative(show)) << Qt::endl;
     return false;
   }
-  QDir::setCurrent(QFileInfo(fromnative(show)).absolutePath());
   if (!hasshowpicture(gfile)) {
     err() << "quillane: " << QStringLiteral("画像のあるコマがありません") << Qt::endl;
     return false;

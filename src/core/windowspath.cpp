@@ -95,16 +95,16 @@ bool samenameignoringcase(std::string_view a, std::string_view b) {
   return folded(a) == folded(b);
 }
 
-MaterialFinder::MaterialFinder(std::string base, ListFolder list)
-    : base_(std::move(base)), list_(std::move(list)) {}
+MaterialFinder::MaterialFinder(std::string base, ListFolder list, IsFolder isfolder)
+    : base_(std::move(base)), list_(std::move(list)), isfolder_(std::move(isfolder)) {}
 
 const MaterialFinder::Folder &MaterialFinder::folder(const std::string &path) {
   const auto found = folders_.find(path);
   if (found != folders_.end())
     return found->second;
   Folder entries;
-  for (FolderEntry &e : list_(path))
-    entries.emplace(folded(e.name), std::move(e));
+  for (std::string &name : list_(path))
+    entries.emplace(folded(name), std::move(name));
   return folders_.emplace(path, std::move(entries)).first->second;
 }
 
@@ -114,15 +114,16 @@ std::optional<std::string> MaterialFinder::walk(const std::string &from,
   const std::string &want = parts[next];
   const bool last = next + 1 == parts.size();
   const auto [begin, end] = folder(from).equal_range(folded(want));
-  std::vector<const FolderEntry *> candidates;
+  std::vector<const std::string *> candidates;
   for (auto it = begin; it != end; ++it)
-    if (it->second.folder != last)
-      candidates.push_back(&it->second);
-  std::sort(candidates.begin(), candidates.end(), [&](const FolderEntry *a, const FolderEntry *b) {
-    return std::pair(a->name != want, a->name) < std::pair(b->name != want, b->name);
+    candidates.push_back(&it->second);
+  std::sort(candidates.begin(), candidates.end(), [&](const std::string *a, const std::string *b) {
+    return std::pair(*a != want, *a) < std::pair(*b != want, *b);
   });
-  for (const FolderEntry *e : candidates) {
-    const std::string path = from + '/' + e->name;
+  for (const std::string *name : candidates) {
+    const std::string path = from + '/' + *name;
+    if (isfolder_(path) == last)
+      continue; // the file is not a folder, a folder on the way is
     if (last)
       return path;
     if (auto found = walk(path, parts, next + 1))

@@ -22,12 +22,11 @@ std::optional<std::vector<std::string>> windowspathparts(std::string_view cp932p
 // Greek, Cyrillic).
 bool samenameignoringcase(std::string_view a, std::string_view b);
 
-struct FolderEntry {
-  std::string name; // native
-  bool folder = false;
-};
-// The entries of a folder (native name); empty when it cannot be read.
-using ListFolder = std::function<std::vector<FolderEntry>(const std::string &folder)>;
+// The names in a folder (native); empty when it cannot be read.
+using ListFolder = std::function<std::vector<std::string>(const std::string &folder)>;
+// Whether a native path names a folder. Asked only of the names that match,
+// so a folder of many files is only read, never examined file by file.
+using IsFolder = std::function<bool(const std::string &path)>;
 
 // Finds Windows paths' files under one folder by their tails, longest first
 // (旅行\pics\Beach.BMP, then pics\Beach.BMP, then Beach.BMP), each part
@@ -37,7 +36,7 @@ using ListFolder = std::function<std::vector<FolderEntry>(const std::string &fol
 class MaterialFinder {
 public:
   // base: a native folder name, without a trailing separator.
-  MaterialFinder(std::string base, ListFolder list);
+  MaterialFinder(std::string base, ListFolder list, IsFolder isfolder);
 
   // parts: native (UTF-8) names, as windowspathparts gives them converted.
   // The native path of the file found; nothing when no tail names a file.
@@ -45,12 +44,13 @@ public:
 
 private:
   // Entries by their case-folded name.
-  using Folder = std::multimap<std::string, FolderEntry>;
+  using Folder = std::multimap<std::string, std::string>;
   const Folder &folder(const std::string &path);
   std::optional<std::string> walk(const std::string &from, const std::vector<std::string> &parts,
                                   std::size_t next);
 
   std::string base_;
   ListFolder list_;
+  IsFolder isfolder_;
   std::map<std::string, Folder> folders_;
 };

@@ -11,6 +11,7 @@
 #include "core/strtoint.h"
 #include "forms/sld1.h"
 #include "platform/picture/cache/picturecache.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/workingfolder.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/picturebox.h"
@@ -64,7 +65,7 @@ void TForm1::showpicture(const gfileb &frame) {
   } else {
     QImage picture;
     try {
-      picture = picturecache().load(nativename(frame.image), viewof(*Image1));
+      picture = picturecache().load(materialfile(frame.image), viewof(*Image1));
     } catch (const std::exception &) {
       picture = ownpicture(mascotbmp);
     }
@@ -87,7 +88,7 @@ void TForm1::lookahead() {
     if (n >= 1 && n <= maxframe) {
       const gfileb &e = gfile[static_cast<std::size_t>(n)];
       if (!e.image.empty() && !ismovieframe(e.sound))
-        paths.push_back(nativename(e.image));
+        paths.push_back(materialfile(e.image));
     }
   picturecache().ahead(paths, viewof(*Image1));
 }

@@ -18,6 +18,7 @@
 #include "platform/dialogs/guard.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/openwith.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/formstyle.h"
@@ -188,7 +189,7 @@ void TForm3::drawframe(int n) {
     screen_.fill();
   PictureRegion picture;
   try {
-    picture = ahead_.take(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit(),
+    picture = ahead_.take(materialfile(gfile[static_cast<std::size_t>(n)].image), screen_.limit(),
                           screen_.fitarea(topoffset));
   } catch (const std::exception &) {
     try {
@@ -218,7 +219,7 @@ void TForm3::decodenext() {
     return;
   const std::string &image = gfile[static_cast<std::size_t>(n)].image;
   if (!image.empty())
-    ahead_.start(nativename(image), screen_.limit(), screen_.fitarea(topoffset));
+    ahead_.start(materialfile(image), screen_.limit(), screen_.fitarea(topoffset));
 }
 
 void TForm3::Timer2Timer() {

@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/guard.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/openwith.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
@@ -158,7 +159,7 @@ void TForm4::setcaption(const std::string &comment) {
 
 void TForm4::drawframe(int n) {
   const PictureRegion picture =
-      loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0));
+      loadshowpicture(materialfile(frame(n).image), screen_.limit(), screen_.fitarea(0));
   if (showtransition != Transition::tiles) {
     screen_.change(picture, 0, effectplan(showtransition, manualmotionms));
     return;

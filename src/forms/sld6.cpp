@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/guard.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
 #include "platform/widgets/formprint.h"
@@ -66,7 +67,7 @@ TForm6::~TForm6() = default;
 
 void TForm6::showpicture(const std::string &image) {
   bringup(this);
-  Image1->setpicture(loadpicture(nativename(image)));
+  Image1->setpicture(loadpicture(materialfile(image)));
   setWindowTitle(fromcp932(image));
 }
 

@@ -10,6 +10,7 @@
 #include "core/strtoint.h"
 #include "platform/dialogs/guard.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
 #include "platform/widgets/formstyle.h"
@@ -83,7 +84,7 @@ TForm8::TForm8(QWidget *parent) : QWidget(parent) {
 }
 
 void TForm8::preview(int n) {
-  Image1->setpicture(loadpicture(nativename(gfile.at(static_cast<std::size_t>(n)).image)));
+  Image1->setpicture(loadpicture(materialfile(gfile.at(static_cast<std::size_t>(n)).image)));
 }
 
 void TForm8::addframe(int n) {

@@ -11,12 +11,16 @@ using Parts = std::vector<std::string>;
 // 表 and ソ end in the byte of "\".
 const std::string hyo = "\x95\x5c", so = "\x83\x5c";
 
-std::vector<FolderEntry> listfolder(const std::string &folder) {
-  std::vector<FolderEntry> out;
+std::vector<std::string> listfolder(const std::string &folder) {
+  std::vector<std::string> out;
   std::error_code error;
   for (const auto &e : std::filesystem::directory_iterator(folder, error))
-    out.push_back({e.path().filename().string(), e.is_directory()});
+    out.push_back(e.path().filename().string());
   return out;
+}
+
+bool isfolder(const std::string &path) {
+  return std::filesystem::is_directory(path);
 }
 } // namespace
 
@@ -68,7 +72,7 @@ TEST(WindowsPath, FoundByTheLongestTailEachPartIgnoringCase) {
   make("two.jpg"); // two spellings: the exact one first
   make("folder.jpg/inside.jpg");
   make("表示/ソフト.JPG");
-  MaterialFinder finder(dir.path().string(), listfolder);
+  MaterialFinder finder(dir.path().string(), listfolder, isfolder);
   const std::pair<Parts, std::string> cases[] = {
       {{"旅行", "pics", "Beach.BMP"}, "旅行/Pics/beach.bmp"},
       {{"other", "pics", "Beach.BMP"}, "pics/beach.bmp"},
@@ -96,11 +100,19 @@ TEST(WindowsPath, EachFolderIsListedOnce) {
   for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
     writebytes(dir.file(std::string("pics/") + name), "x");
   int listed = 0;
-  MaterialFinder finder(dir.path().string(), [&](const std::string &folder) {
-    ++listed;
-    return listfolder(folder);
-  });
+  int examined = 0;
+  MaterialFinder finder(
+      dir.path().string(),
+      [&](const std::string &folder) {
+        ++listed;
+        return listfolder(folder);
+      },
+      [&](const std::string &path) {
+        ++examined;
+        return isfolder(path);
+      });
   for (const char *name : {"A.JPG", "b.jpg", "C.jpg", "d.jpg"})
     finder.find({"old", "pics", name});
   EXPECT_EQ(listed, 2) << "the base and pics, once each";
+  EXPECT_EQ(examined, 4 + 3) << "pics for each path, and the three files found";
 }

@@ -8,6 +8,7 @@
 #include "core/sld0.h"
 #include "platform/media/mediabackend.h"
 #include "platform/media/quietaudio.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/modulepath.h"
 #include "platform/text/sjiscodec.h"
 
@@ -71,7 +72,7 @@ void MediaPlayer::open(const std::string &filename) {
   close();
   filename_ = filename;
   // Bare names are relative to the current folder, as when they were chosen.
-  const QFileInfo file(QString::fromStdString(nativename(filename)));
+  const QFileInfo file(QString::fromStdString(materialfile(filename)));
   if (!file.isFile() || !file.isReadable())
     throw cannotopen(filename, ArgText::cp932);
   movie_ = ismovieframe(filename);
