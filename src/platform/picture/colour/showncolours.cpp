@@ -2,6 +2,7 @@
 
 #include <QColorSpace>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <lcms2.h>
 #include <memory>
@@ -47,12 +48,22 @@ struct Transform {
 // What a profile does to a picture: nothing (none, sRGB, refused), or one of
 // the transforms.
 struct Conversion {
-  cmsColorSpaceSignature space = cmsSigRgbData;
+  bool grey = false;        // of grey pictures, else of colour ones
   bool tograyscale = false; // a grey picture stays grey (sRGB's curve)
   std::unique_ptr<Transform> transform;
 };
 
 std::once_flag silenced;
+
+// The colour space the profile's header names, read from its bytes: Little
+// CMS returns whatever they hold as its enum, which no value outside it may be.
+constexpr std::uint32_t rgbspace = 0x52474220, greyspace = 0x47524159; // "RGB ", "GRAY"
+std::uint32_t spaceof(const QByteArray &icc) {
+  if (icc.size() < 20)
+    return 0;
+  const auto *b = reinterpret_cast<const unsigned char *>(icc.constData()) + 16;
+  return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
 
 // The display's profile, or sRGB.
 struct Target {
@@ -69,7 +80,7 @@ std::unique_ptr<Target> maketarget(const QByteArray &icc) {
   auto t = std::make_unique<Target>();
   if (!icc.isEmpty()) {
     cmsHPROFILE display = cmsOpenProfileFromMem(icc.constData(), icc.size());
-    if (display && cmsGetColorSpace(display) == cmsSigRgbData &&
+    if (display && spaceof(icc) == rgbspace &&
         cmsIsIntentSupported(display, INTENT_PERCEPTUAL, LCMS_USED_AS_OUTPUT)) {
       t->rgb = std::make_unique<Profile>(display);
       t->display = true;
@@ -115,7 +126,7 @@ bool keepsvalues(cmsHTRANSFORM t, bool grey) {
   out.resize(in.size());
   cmsDoTransform(t, in.data(), out.data(), static_cast<cmsUInt32Number>(in.size() / 4));
   for (std::size_t i = 0; i < in.size(); ++i)
-    if (std::abs(in[i] - out[i]) > 1)
+    if (i % 4 != 3 && std::abs(in[i] - out[i]) > 1) // not the alpha byte, which stays unset
       return false;
   return true;
 }
@@ -125,9 +136,9 @@ std::shared_ptr<const Conversion> make(const QByteArray &icc, const Target &to) 
   const Profile from(cmsOpenProfileFromMem(icc.constData(), icc.size()));
   if (!from.handle)
     return c;
-  c->space = cmsGetColorSpace(from.handle);
-  const bool grey = c->space == cmsSigGrayData;
-  if (c->space != cmsSigRgbData && !grey)
+  const bool grey = spaceof(icc) == greyspace;
+  c->grey = grey;
+  if (spaceof(icc) != rgbspace && !grey)
     return c;
   const cmsUInt32Number informat = grey ? TYPE_GRAY_8 : rgbformat;
   // sRGB (or what behaves as it) is left alone, whatever the display.
@@ -229,7 +240,7 @@ void convert(QImage &image, const QByteArray &icc) {
   const cmsHTRANSFORM t = c->transform->handle;
   const bool greypicture =
       image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16;
-  if ((c->space == cmsSigGrayData) != greypicture)
+  if (c->grey != greypicture)
     return; // a profile of the other kind: the file is wrong, the picture shows as stored
   if (greypicture) {
     if (image.format() != QImage::Format_Grayscale8)

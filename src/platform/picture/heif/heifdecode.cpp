@@ -129,11 +129,13 @@ QByteArray profileof(const heif_image_handle *handle) {
   }
   case heif_color_profile_type_nclx: {
     heif_color_profile_nclx *nclx = nullptr;
-    if (heif().heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok ||
-        !nclx)
-      return {};
+    const heif_error error = heif().heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    // Ours even when it reports an error: libheif 1.15 hands over the
+    // profile it made before finding primaries it does not know.
     const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx *)> owned(
         nclx, heif().heif_nclx_color_profile_free);
+    if (error.code != heif_error_Ok || !nclx)
+      return {};
     const auto curve = nclxcurve(nclx->transfer_characteristics);
     const int primaries = static_cast<int>(nclx->color_primaries);
     if (!curve || ((primaries == 1 || primaries == 2) && curve->kind == ToneCurve::srgb))
