@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../../core/tempdir.h"
+#include "../../../fixtures/camerafile.h"
 #include "platform/picture/colour/showncolours.h"
 #include "platform/picture/pictureload.h"
 
@@ -281,4 +282,39 @@ TEST(ShownColours, ToTheDisplaysProfileWhenTheDesktopNamesOne) {
   EXPECT_LE(std::abs(qRed(got) - 120), 1) << qRed(got);
   EXPECT_LE(std::abs(qGreen(got) - 170), 1) << qGreen(got);
   EXPECT_LE(std::abs(qBlue(got) - 100), 1) << qBlue(got);
+}
+
+// A camera's list thumbnail comes from its preview, whose markers say
+// nothing of colour: it is in the photo's profile, as the photo is.
+TEST(ShownColours, ACamerasPreviewInItsPhotosProfile) {
+  if (!have("transicc") || !have(adobe))
+    GTEST_SKIP() << "needs liblcms2-utils and colord-data";
+  QImage photo(600, 400, QImage::Format_RGB32), preview(300, 200, QImage::Format_RGB32);
+  photo.fill(qRgb(30, 60, 200)); // another colour: the thumbnail shows which it came from
+  preview.fill(qRgb(120, 170, 100));
+  camerafile::Parts parts;
+  parts.photo = camerafile::encode(photo, 100, 1, 1);
+  parts.preview = camerafile::encode(preview, 100, 1, 1);
+  camerafile::Bytes file = camerafile::assemble(parts);
+  QFile profile(adobe);
+  ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+  const QByteArray icc = QByteArray("ICC_PROFILE\0\1\1", 14) + profile.readAll();
+  camerafile::Bytes app2{0xFF, 0xE2, static_cast<unsigned char>((icc.size() + 2) >> 8),
+                         static_cast<unsigned char>((icc.size() + 2) & 0xFF)};
+  app2.insert(app2.end(), icc.begin(), icc.end());
+  file.insert(file.begin() + 2, app2.begin(), app2.end());
+  const TempDir dir;
+  const std::string path = dir.file("DSC00001.JPG"), plain = dir.file("plain.jpg");
+  camerafile::write(path, file);
+  camerafile::write(plain, parts.preview.value());
+
+  const QImage thumbnail = loadthumbnail(path, QSize(150, 100));
+  ASSERT_EQ(thumbnail.size(), QSize(150, 100));
+  const QRgb stored = loadpicture(plain).pixel(10, 10);
+  const std::vector<double> want = transicc(adobe, {qRed(stored), qGreen(stored), qBlue(stored)});
+  ASSERT_EQ(want.size(), 3U);
+  const QRgb got = thumbnail.pixel(75, 50);
+  EXPECT_LE(std::abs(qRed(got) - want[0]), 2) << qRed(got);
+  EXPECT_LE(std::abs(qGreen(got) - want[1]), 2) << qGreen(got);
+  EXPECT_LE(std::abs(qBlue(got) - want[2]), 2) << qBlue(got);
 }
