@@ -4,6 +4,7 @@
 // through the descriptor and never opens it again.
 #pragma once
 
+#include <QByteArray>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -45,7 +46,14 @@ public:
   AppError damaged() const;
   AppError toolarge() const;
 
+  // The colour profile (ICC bytes) its decoder found in the file or built
+  // from what the file names; empty for none. Noted while decoding, for the
+  // loader to show the picture in its colours (colour/showncolours.h).
+  void noteprofile(QByteArray icc) const { profile_ = std::move(icc); }
+  const QByteArray &profile() const { return profile_; }
+
 private:
+  mutable QByteArray profile_; // what was learnt of the file, not the file's state
   std::string path_;
   int fd_ = -1;
   std::int64_t size_ = 0;

@@ -1,8 +1,10 @@
 #include "platform/picture/pictureload.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/fit.h"
+#include "platform/picture/colour/showncolours.h"
 #include "platform/picture/heif/heifdecode.h"
 #include "platform/picture/jpeg/jpegdecode.h"
 #include "platform/picture/metafile/metafile.h"
@@ -93,6 +95,12 @@ QImage carriedpreview(const PictureFile &file, PictureKind kind, QSize box) {
   }
 }
 
+// The picture in its own colours, once it has the size it is shown at.
+QImage incolour(QImage image, const PictureFile &file) {
+  showincolour(image, file.profile());
+  return image;
+}
+
 QImage shrunktofit(QImage image, QSize area) {
   const FitSize fitted = fitsize(image.width(), image.height(), area.width(), area.height());
   if (QSize(fitted.width, fitted.height) != image.size())
@@ -113,7 +121,7 @@ QImage loadpicture(const std::string &nativepath, int scaledenom) {
   const std::string_view ext = extensionof(nativepath);
   const PictureKind kind = readablekind(ext);
   const PictureFile file(nativepath);
-  return decodewhole(file, kind, ext, scaledenom);
+  return incolour(decodewhole(file, kind, ext, scaledenom), file);
 }
 
 QImage loadpicturepreview(const std::string &nativepath, QSize box) {
@@ -121,18 +129,24 @@ QImage loadpicturepreview(const std::string &nativepath, QSize box) {
   if (kind != PictureKind::jpeg && kind != PictureKind::heif)
     return {};
   const PictureFile file(nativepath);
-  return carriedpreview(file, kind, box);
+  return incolour(carriedpreview(file, kind, box), file);
 }
 
 QImage loadthumbnail(const std::string &nativepath, QSize box) {
   const std::string_view ext = extensionof(nativepath);
   const PictureKind kind = readablekind(ext);
   const PictureFile file(nativepath);
-  if (QImage preview = carriedpreview(file, kind, box); !preview.isNull())
-    return preview;
-  if (kind == PictureKind::jpeg)
-    return decodejpegcovering(file, box);
-  return decodewhole(file, kind, ext, 1);
+  QImage image = carriedpreview(file, kind, box);
+  if (image.isNull())
+    image =
+        kind == PictureKind::jpeg ? decodejpegcovering(file, box) : decodewhole(file, kind, ext, 1);
+  // Stretched to the box without keeping proportions, each side on its own;
+  // a smaller picture stays as it is.
+  if (image.width() > box.width() || image.height() > box.height())
+    image =
+        image.scaled(std::min(image.width(), box.width()), std::min(image.height(), box.height()),
+                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return incolour(std::move(image), file);
 }
 
 PictureRegion loadpictureregion(const std::string &nativepath, QSize limit) {
@@ -146,6 +160,7 @@ PictureRegion loadpictureregion(const std::string &nativepath, QSize limit) {
     region.image = decodewhole(file, kind, ext, 1);
     region.natural = region.image.size();
   }
+  region.image = incolour(std::move(region.image), file);
   return region;
 }
 
@@ -162,6 +177,7 @@ PictureRegion loadshowpicture(const std::string &nativepath, QSize limit, QSize 
   } else {
     picture.image = shrunktofit(decodewhole(file, kind, ext, 1), fitarea);
   }
+  picture.image = incolour(std::move(picture.image), file);
   picture.natural = picture.image.size();
   return picture;
 }

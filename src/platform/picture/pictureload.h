@@ -5,6 +5,9 @@
 #include <QImage>
 #include <string>
 
+// Every picture comes in the colours its embedded colour profile gives
+// (colour/showncolours.h), converted once at the size it is returned at.
+
 // Loads the picture at nativepath (a UTF-8 Linux file name): bmp, ico, png,
 // gif, webp, tif and tiff through Qt's readers (qtpicture.h), jpg and jpeg
 // through libjpeg-turbo (turned upright by the orientation a photo records),
@@ -34,10 +37,10 @@ QImage loadpicture(const std::string &nativepath, int scaledenom);
 // it will not decode; raises only when the file cannot be opened.
 QImage loadpicturepreview(const std::string &nativepath, QSize box);
 
-// What a thumbnail of at most box is made from, the file opened once: the
-// smaller copy it carries as above, else the picture itself, a JPEG decoded
-// at the smallest of libjpeg's eighths whose stored size still covers box.
-// Raises as loadpicture.
+// A thumbnail of at most box, the file opened once: made of the smaller copy
+// it carries as above, else of the picture itself (a JPEG decoded at the
+// smallest of libjpeg's eighths whose stored size still covers box), each
+// side shrunk to the box on its own when larger. Raises as loadpicture.
 QImage loadthumbnail(const std::string &nativepath, QSize box);
 
 // What of a picture can be seen through a window of at most limit pixels from

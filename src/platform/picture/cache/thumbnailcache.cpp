@@ -45,14 +45,9 @@ ThumbnailCache::Decoded ThumbnailCache::decode(const std::string &nativepath) co
     // A camera's own preview or a phone's thumbnail, when the file has one
     // large enough, is the same picture at a fraction of the reading and
     // decoding.
-    QImage image = loadthumbnail(nativepath, box_);
     // Shown stretched without keeping proportions, so each side shrinks on
-    // its own; a smaller picture stays as it is.
-    if (image.width() > box_.width() || image.height() > box_.height())
-      image = image.scaled(std::min(image.width(), box_.width()),
-                           std::min(image.height(), box_.height()), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
-    decoded.image = image;
+    // its own.
+    decoded.image = loadthumbnail(nativepath, box_);
   } catch (...) {
     decoded.error = std::current_exception();
   }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/picture/colour/colourprofile.h"
 #include "platform/picture/heif/heiflibrary.h"
 #include "platform/picture/picturefile.h"
 #include "platform/picture/picturememory.h"
@@ -86,6 +88,71 @@ void checkdecode(const heif_error &error, const PictureFile &file) {
   check(error, file);
 }
 
+// The curve of an nclx transfer characteristic (ITU-T H.273), or nothing for
+// one that is no display curve (PQ, HLG, logarithmic). Phones' BT.709 and
+// BT.601 pictures are display-referred: shown with sRGB's curve, as the
+// browsers show them.
+std::optional<ToneCurve> nclxcurve(heif_transfer_characteristics t) {
+  switch (static_cast<int>(t)) {
+  case 1:
+  case 2:
+  case 6:
+  case 13:
+  case 14:
+  case 15:
+    return ToneCurve{ToneCurve::srgb, 1};
+  case 4:
+    return ToneCurve{ToneCurve::power, 2.2};
+  case 5:
+    return ToneCurve{ToneCurve::power, 2.8};
+  case 8:
+    return ToneCurve{ToneCurve::power, 1};
+  default:
+    return std::nullopt;
+  }
+}
+
+// The colour profile of a picture (or thumbnail) item: its ICC profile, or
+// one made of its nclx primaries and curve. Empty for none and for sRGB's
+// (BT.709's primaries with a display curve).
+QByteArray profileof(const heif_image_handle *handle) {
+  switch (heif().heif_image_handle_get_color_profile_type(handle)) {
+  case heif_color_profile_type_prof:
+  case heif_color_profile_type_rICC: {
+    const std::size_t size = heif().heif_image_handle_get_raw_color_profile_size(handle);
+    if (size == 0 || size > (std::size_t{8} << 20))
+      return {};
+    QByteArray icc(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (heif().heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+      return {};
+    return icc;
+  }
+  case heif_color_profile_type_nclx: {
+    heif_color_profile_nclx *nclx = nullptr;
+    const heif_error error = heif().heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    // Ours even when it reports an error: libheif 1.15 hands over the
+    // profile it made before finding primaries it does not know.
+    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx *)> owned(
+        nclx, heif().heif_nclx_color_profile_free);
+    if (error.code != heif_error_Ok || !nclx)
+      return {};
+    const auto curve = nclxcurve(nclx->transfer_characteristics);
+    const int primaries = static_cast<int>(nclx->color_primaries);
+    if (!curve || ((primaries == 1 || primaries == 2) && curve->kind == ToneCurve::srgb))
+      return {};
+    const Chromaticities c =
+        primaries == 2 ? srgbprimaries
+                       : Chromaticities{nclx->color_primary_red_x,   nclx->color_primary_red_y,
+                                        nclx->color_primary_green_x, nclx->color_primary_green_y,
+                                        nclx->color_primary_blue_x,  nclx->color_primary_blue_y,
+                                        nclx->color_primary_white_x, nclx->color_primary_white_y};
+    return rgbprofile(c, *curve);
+  }
+  default:
+    return {};
+  }
+}
+
 // The file open and its boxes read, with the primary picture's handle: what
 // decoding the picture or one of its thumbnails needs. libheif reads the
 // coded data through source while decoding, so nothing here moves.
@@ -152,7 +219,13 @@ public:
                                  options.get()),
         file_);
     const Owned<heif_image> image(rawimage);
-    return topicture(image.get(), alpha);
+    QImage picture = topicture(image.get(), alpha);
+    // A thumbnail without a profile of its own is in its picture's colours.
+    QByteArray profile = profileof(handle);
+    if (profile.isEmpty() && handle != primary_.get())
+      profile = profileof(primary_.get());
+    file_.noteprofile(std::move(profile));
+    return picture;
   }
 
 private:

@@ -14,6 +14,7 @@
 #include "core/fit.h"
 #include "platform/picture/jpeg/jpegdc.h"
 #include "platform/picture/jpeg/jpegpreview.h"
+#include "platform/picture/jpeg/jpegprofile.h"
 #include "platform/picture/jpeg/jpegsource.h"
 #include "platform/picture/jpeg/rowsplit.h"
 #include "platform/picture/orientation.h"
@@ -121,6 +122,14 @@ int orientationof(const jpeg_decompress_struct &cinfo) {
         std::equal(m->data, m->data + 6, "Exif\0\0"))
       return exiforientation(m->data, m->data_length);
   return 1;
+}
+
+// The colour profile, from the markers libjpeg kept.
+QByteArray profileof(const jpeg_decompress_struct &cinfo) {
+  std::vector<JpegMarker> markers;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    markers.push_back({m->marker, m->data, m->data_length});
+  return jpegprofile(markers);
 }
 
 // The smallest of libjpeg's scales that still covers the stored size
@@ -306,7 +315,9 @@ Outcome decode(Decoder &d, const Request &request, const PictureFile &file, QSiz
   else
     jpeg_mem_src(&cinfo, d.memory.data(), static_cast<unsigned long>(d.memory.size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF); // the ICC profile, in pieces
   jpeg_read_header(&cinfo, TRUE);
+  file.noteprofile(profileof(cinfo));
   // The declared size, even for a scaled decode: a picture too large to show
   // gets no thumbnail either.
   file.checksize(cinfo.image_width, cinfo.image_height);
@@ -468,9 +479,11 @@ QImage decodejpegpreview(const PictureFile &file, QSize box) {
   Decoder d;
   std::optional<JpegPreview> preview;
   int orientation = 1;
+  QByteArray profile;
   if (const auto layout = readjpeglayout(file.fd())) {
     orientation = layout->orientation;
     preview = pickpreview(*layout, box);
+    profile = layout->profile;
   }
   if (!preview)
     return {};
@@ -497,5 +510,6 @@ QImage decodejpegpreview(const PictureFile &file, QSize box) {
   }
   if (outcome != Outcome::decoded)
     return {};
+  file.noteprofile(profile); // the picture's: a preview's own markers rarely say
   return finish(d, decoded);
 }

@@ -1,5 +1,6 @@
 #include "platform/picture/qtreaders/qtpicture.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "platform/picture/picturefile.h"
+#include "platform/picture/qtreaders/embeddedprofile.h"
 #include "platform/picture/qtreaders/iconpick.h"
 
 namespace {
@@ -85,9 +87,12 @@ bool qtcanread(std::string_view ext) {
 }
 
 QImage readqtpicture(const PictureFile &file, std::string_view ext) {
+  const QByteArray format = formatof(ext);
+  if (format == "png")
+    file.noteprofile(pngprofile(file)); // Qt keeps only the profiles it can parse itself
   QFile device;
   openforqt(device, file);
-  QImageReader reader(&device, formatof(ext));
+  QImageReader reader(&device, format);
   reader.setAutoDetectImageFormat(false); // the extension decides, not the content
   reader.setAutoTransform(true);
   // Every one of these readers takes its size from the header alone; a
@@ -101,6 +106,8 @@ QImage readqtpicture(const PictureFile &file, std::string_view ext) {
   // reports a screen over ten times its first frame as the frame's size,
   // then draws into the whole screen.
   file.checksize(image.width(), image.height());
+  if (format == "webp" || format == "tiff")
+    file.noteprofile(image.colorSpace().iccProfile());
   return image;
 }
 
@@ -114,6 +121,7 @@ QImage readbmp(const PictureFile &file) {
   if (!size)
     throw file.damaged();
   file.checksize(size->first, size->second);
+  file.noteprofile(bmpprofile(file));
   return readall(reader, file);
 }
 
