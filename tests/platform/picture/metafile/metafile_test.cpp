@@ -409,6 +409,25 @@ TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
   EXPECT_NEAR(wide.width(), 30 + top.width() / 2.0, 4);
 }
 
+TEST(MetafileText, CoreFontsKeepWindowsMetricsInTheirStandIns) {
+  // "H" in Arial whose cell (ascent and descent) is 40 pixels: Arial's cap
+  // height is 0.716 of its em and its cell 1.117 em, so the H stands 25.6
+  // pixels high; top-aligned at 10, its top lies below the cell's top by
+  // Windows' ascent less the cap height, 0.189 em: 6.8 pixels.
+  const Words font =
+      Words{1, 40, 0, 0, 0, 400, 0, 0} + packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  Emf emf;
+  emf.record(82, font)
+      .record(selectobject, {1})
+      .record(setbkmode, {1})
+      .record(settextalign, {0})
+      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 10, 1, 76, 0, 0, 0, 0, 0, 0} +
+                               packed(std::string("H\0", 2)));
+  const QRect ink = inkof(rendered(emf.bytes()));
+  EXPECT_NEAR(ink.height(), 25.6, 2);
+  EXPECT_NEAR(ink.top(), 10 + 6.8, 2);
+}
+
 TEST(MetafileDrawing, TextNarrowerThanItsFontKeepsToItsAdvances) {
   // "WWWW" in a 30-pixel font at advances of 16: a stand-in font whose W is
   // far wider must not run past the last advance.
