@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,25 @@ QString symboltext(const QString &face, const QString &codes) {
       out.append(QString::fromUcs4(&u, 1));
   }
   return out;
+}
+
+std::optional<CoreFontMetrics> corefontmetrics(const QString &face) {
+  // From the fonts' own tables, in ems: Windows' ascent and descent, and
+  // the average width a font's given width is measured against.
+  struct Known {
+    const char16_t *face;
+    CoreFontMetrics metrics;
+  };
+  static const Known known[] = {
+      {u"arial", {1854 / 2048.0, 434 / 2048.0, 904 / 2048.0}},
+      {u"times new roman", {1825 / 2048.0, 443 / 2048.0, 821 / 2048.0}},
+      {u"courier new", {1705 / 2048.0, 615 / 2048.0, 1229 / 2048.0}},
+  };
+  const QString f = face.trimmed().toLower();
+  for (const Known &k : known)
+    if (f == QStringView(k.face))
+      return installed(face) ? std::nullopt : std::optional(k.metrics);
+  return std::nullopt;
 }
 
 QStringList symbolfamilies(const QString &face) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/picture/metafile/bytes.h"
@@ -20,6 +21,13 @@ QString decodeansi(Bytes text, int charset);
 // installed. The metric-compatible fonts standing in for them have glyphs
 // of their own order, so their text is drawn as characters.
 QString glyphtext(const QString &face, const std::vector<std::uint32_t> &glyphs);
+
+// Windows' metrics of a core font, in ems, for the stand-in drawing it;
+// none for other faces or where the font is installed.
+struct CoreFontMetrics {
+  double ascent, descent, average;
+};
+std::optional<CoreFontMetrics> corefontmetrics(const QString &face);
 
 // Whether face is a font of pictures (Symbol, Wingdings, Webdings): its
 // codes are no letters of any code page.
