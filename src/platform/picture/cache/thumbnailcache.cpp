@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/fit.h"
 #include "platform/picture/pictureload.h"
 #include "platform/system/workahead.h"
 
@@ -117,12 +118,17 @@ ThumbnailCache::Decoded ThumbnailCache::decode(const std::string &nativepath) co
       const auto sides = isjpeg(nativepath) ? jpegsides(nativepath) : std::nullopt;
       image = loadpicture(nativepath, sides ? scalefor(*sides, box_) : 1);
     }
-    // Shown stretched without keeping proportions, so each side shrinks on
-    // its own; a smaller picture stays as it is.
-    if (image.width() > box_.width() || image.height() > box_.height())
-      image = image.scaled(std::min(image.width(), box_.width()),
-                           std::min(image.height(), box_.height()), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
+    // Shown stretched to the box when it has the box's shape, so each side
+    // shrinks on its own; any other keeps its proportions. A smaller picture
+    // stays as it is.
+    if (image.width() > box_.width() || image.height() > box_.height()) {
+      QSize shrunk = image.size().boundedTo(box_);
+      if (!sameshape(image.width(), image.height(), box_.width(), box_.height())) {
+        const FitSize f = fitsize(image.width(), image.height(), box_.width(), box_.height());
+        shrunk = QSize(f.width, f.height);
+      }
+      image = image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     decoded.image = image;
   } catch (...) {
     decoded.error = std::current_exception();
