@@ -88,7 +88,8 @@ protected:
 };
 
 // The names typed in a file dialog's name field, as Qt's dialog reads them:
-// one name, or several each in double quotes; relative to folder.
+// one name, or several each in double quotes; relative to folder, "~/" to
+// the home folder.
 QStringList typednames(const QString &text, const QDir &folder) {
   QStringList names;
   if (!text.contains(QLatin1Char('"')))
@@ -99,9 +100,12 @@ QStringList typednames(const QString &text, const QDir &folder) {
       names << tokens[i];
   }
   QStringList paths;
-  for (const QString &name : names)
-    if (!name.isEmpty())
-      paths << QDir::cleanPath(folder.absoluteFilePath(name));
+  for (const QString &name : names) {
+    if (name.isEmpty())
+      continue;
+    const bool home = name == QLatin1String("~") || name.startsWith(QLatin1String("~/"));
+    paths << QDir::cleanPath(home ? QDir::homePath() + name.mid(1) : folder.absoluteFilePath(name));
+  }
   return paths;
 }
 

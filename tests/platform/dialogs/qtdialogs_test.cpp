@@ -108,7 +108,13 @@ TEST(QtDialogs, TypedPictureNamesAreTakenWhateverTheEntry) {
       {true,
        QStringLiteral("\"c.png\" \"a.jpg\" \"notes.txt\" \"b.heic\""),
        {path("c.png"), path("a.jpg"), path("notes.txt"), path("b.heic")}},
+      {true, QStringLiteral("~/b.heic"), {path("b.heic")}},
   };
+  struct Home { // the temporary folder, for "~/"
+    QByteArray was = qgetenv("HOME");
+    ~Home() { qputenv("HOME", was); }
+  } const home;
+  qputenv("HOME", folder.toLocal8Bit());
   for (const Case &c : cases) {
     QString opened;
     bool openable = false;
