@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -85,6 +87,68 @@ protected:
   }
 };
 
+// The names typed in a file dialog's name field, as Qt's dialog reads them:
+// one name, or several each in double quotes; relative to folder, "~/" to
+// the home folder.
+QStringList typednames(const QString &text, const QDir &folder) {
+  QStringList names;
+  if (!text.contains(QLatin1Char('"')))
+    names << text;
+  else {
+    const QStringList tokens = text.split(QLatin1Char('"'));
+    for (qsizetype i = 1; i < tokens.size(); i += 2)
+      names << tokens[i];
+  }
+  QStringList paths;
+  for (const QString &name : names) {
+    if (name.isEmpty())
+      continue;
+    const bool home = name == QLatin1String("~") || name.startsWith(QLatin1String("~/"));
+    paths << QDir::cleanPath(home ? QDir::homePath() + name.mid(1) : folder.absoluteFilePath(name));
+  }
+  return paths;
+}
+
+// A file dialog. Qt's finds a typed name only among the files its list
+// shows: a name of a kind the chosen entry hides (a .heic under the designed
+// picture kinds) left 開く grey, and among several typed names such ones were
+// dropped without a word. Choosing many pictures, the list greys those files
+// out instead of hiding them (showmatchesonly(false)), and typed names of
+// files that are there are taken as typed, in their order; the caller says
+// which it cannot read.
+class FileBox : public Centred<QFileDialog> {
+public:
+  using Centred<QFileDialog>::Centred;
+
+  void showmatchesonly(bool only) {
+    if (auto *model = findChild<QFileSystemModel *>())
+      model->setNameFilterDisables(!only);
+  }
+
+  // The files chosen once the dialog was accepted.
+  QStringList chosen() const { return typed_.isEmpty() ? selectedFiles() : typed_; }
+
+protected:
+  void accept() override {
+    const auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QString text = name ? name->text() : QString();
+    const QStringList paths = typednames(text, directory());
+    const bool files = fileMode() == QFileDialog::ExistingFiles && !paths.isEmpty() &&
+                       !text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('?')) &&
+                       std::all_of(paths.cbegin(), paths.cend(),
+                                   [](const QString &path) { return QFileInfo(path).isFile(); });
+    if (!files) {
+      QFileDialog::accept(); // folders, patterns, missing names, saving: Qt's own way
+      return;
+    }
+    typed_ = paths;
+    QDialog::accept();
+  }
+
+private:
+  QStringList typed_;
+};
+
 // An input box as wide as its caption needs in the title bar, beside the
 // title bar's icon and buttons, and as its prompt needs.
 void fitcaption(QInputDialog &box) {
@@ -153,13 +217,16 @@ public:
   }
 
   std::optional<QStringList> choosefiles(const FileDialog &d) override {
-    Centred<QFileDialog> dialog(owner(), d.title);
+    FileBox dialog(owner(), d.title);
     // Qt's own dialog everywhere: the same look for every file dialog, and a
     // preview can be added to it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The names stay as written; Qt reads the patterns we add after them.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(qtfilters(d.filter));
+    const QStringList filters = qtfilters(d.filter);
+    dialog.setNameFilters(filters);
+    if (d.filterindex > 0 && d.filterindex < filters.size())
+      dialog.selectNameFilter(filters[d.filterindex]);
     dialog.setDirectory(d.lastfolder.isEmpty() ? QDir::currentPath() : d.lastfolder);
     if (!d.lastname.isEmpty())
       dialog.selectFile(d.lastname);
@@ -169,6 +236,7 @@ public:
       break;
     case FileDialog::openpictures:
       dialog.setFileMode(QFileDialog::ExistingFiles);
+      dialog.showmatchesonly(false);
       addpreview(dialog);
       break;
     case FileDialog::save:
@@ -178,9 +246,9 @@ public:
       dialog.setOption(QFileDialog::DontConfirmOverwrite, !d.overwriteprompt);
       break;
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
       return std::nullopt;
-    return dialog.selectedFiles();
+    return dialog.chosen();
   }
 
   std::optional<QColor> choosecolor(const QColor &initial) override {

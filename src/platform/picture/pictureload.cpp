@@ -140,12 +140,17 @@ QImage loadthumbnail(const std::string &nativepath, QSize box) {
   if (image.isNull())
     image =
         kind == PictureKind::jpeg ? decodejpegcovering(file, box) : decodewhole(file, kind, ext, 1);
-  // Stretched to the box without keeping proportions, each side on its own;
-  // a smaller picture stays as it is.
-  if (image.width() > box.width() || image.height() > box.height())
-    image =
-        image.scaled(std::min(image.width(), box.width()), std::min(image.height(), box.height()),
-                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // Stretched to the box when it has the box's shape, so each side shrinks
+  // on its own; any other keeps its proportions. A smaller picture stays as
+  // it is.
+  if (image.width() > box.width() || image.height() > box.height()) {
+    QSize shrunk = image.size().boundedTo(box);
+    if (!sameshape(image.width(), image.height(), box.width(), box.height())) {
+      const FitSize f = fitsize(image.width(), image.height(), box.width(), box.height());
+      shrunk = QSize(f.width, f.height);
+    }
+    image = image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
   return incolour(std::move(image), file);
 }
 

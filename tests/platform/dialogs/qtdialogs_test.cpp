@@ -1,14 +1,21 @@
 // The program's own boxes (Qt's dialogs), driven for real on the offscreen
 // platform.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "../../core/tempdir.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace {
@@ -23,7 +30,8 @@ void whenshown(std::function<void(QDialog *)> look) {
     timer->stop();
     timer->deleteLater();
     look(box);
-    box->reject();
+    if (box->isVisible())
+      box->reject();
   });
   timer->start();
 }
@@ -69,4 +77,78 @@ TEST(QtDialogs, BoxesOpenOverTheMiddleOfTheWindowThatAsked) {
   EXPECT_FALSE(dialogs().confirm(QStringLiteral("上書きしますか")));
   EXPECT_GE(cornered.left(), 0);
   EXPECT_GE(cornered.top(), 0);
+}
+
+// Names typed in the picture dialog are taken as typed, whatever kinds the
+// chosen entry lists, and the dialog opens on the entry it is given.
+TEST(QtDialogs, TypedPictureNamesAreTakenWhateverTheEntry) {
+  setdialogs(nullptr);
+  const TempDir dir;
+  for (const char *name : {"a.jpg", "b.heic", "c.png", "d.bmp", "notes.txt"})
+    writebytes(dir.file(name), "x");
+  const QString folder = QString::fromStdString(dir.path().string());
+  const auto path = [&](const char *name) { return QString::fromStdString(dir.file(name)); };
+  FileDialog d;
+  d.kind = FileDialog::openpictures;
+  d.filter =
+      QStringLiteral("designed (*.bmp;*.jpg)|*.bmp;*.jpg|others (*.heic;*.png)|"
+                     "*.heic;*.png|every (*.bmp;*.jpg;*.heic;*.png)|*.bmp;*.jpg;*.heic;*.png");
+  d.filterindex = 2;
+  d.lastfolder = folder;
+
+  struct Case {
+    bool designed; // the first entry chosen instead of the one the dialog opens on
+    QString typed;
+    QStringList chosen;
+  };
+  const Case cases[] = {
+      {false, QString(), {}},
+      {true, path("b.heic"), {path("b.heic")}},
+      {true, QStringLiteral("b.heic"), {path("b.heic")}},
+      {true,
+       QStringLiteral("\"c.png\" \"a.jpg\" \"notes.txt\" \"b.heic\""),
+       {path("c.png"), path("a.jpg"), path("notes.txt"), path("b.heic")}},
+      {true, QStringLiteral("~/b.heic"), {path("b.heic")}},
+  };
+  struct Home { // the temporary folder, for "~/"
+    QByteArray was = qgetenv("HOME");
+    ~Home() { qputenv("HOME", was); }
+  } const home;
+  qputenv("HOME", folder.toLocal8Bit());
+  for (const Case &c : cases) {
+    QString opened;
+    bool openable = false;
+    whenshown([&](QDialog *box) {
+      auto *dialog = qobject_cast<QFileDialog *>(box);
+      ASSERT_TRUE(dialog);
+      opened = dialog->selectedNameFilter();
+      if (c.typed.isEmpty())
+        return;
+      // The list is filled from a thread; Qt looks typed names up in it.
+      auto *model = dialog->findChild<QFileSystemModel *>();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(model->index(folder)) >= 4; }));
+      if (c.designed) {
+        dialog->selectNameFilter(dialog->nameFilters().first());
+        // The list applies the entry on a later turn: greyed out or hidden.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !(model->index(path("b.heic")).flags() & Qt::ItemIsEnabled); }));
+      }
+      auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+      name->clear();
+      QTest::keyClicks(name, c.typed); // as typed: Qt reads edits, not any new text
+      QApplication::processEvents();
+      QPushButton *open = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open);
+      openable = open->isEnabled();
+      open->click();
+    });
+    const auto chosen = dialogs().choosefiles(d);
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("every"))) << opened.toStdString();
+    if (c.typed.isEmpty()) {
+      EXPECT_FALSE(chosen);
+      continue;
+    }
+    EXPECT_TRUE(openable) << c.typed.toStdString();
+    ASSERT_TRUE(chosen) << c.typed.toStdString();
+    EXPECT_EQ(*chosen, c.chosen) << c.typed.toStdString();
+  }
 }

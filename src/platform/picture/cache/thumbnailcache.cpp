@@ -45,8 +45,8 @@ ThumbnailCache::Decoded ThumbnailCache::decode(const std::string &nativepath) co
     // A camera's own preview or a phone's thumbnail, when the file has one
     // large enough, is the same picture at a fraction of the reading and
     // decoding.
-    // Shown stretched without keeping proportions, so each side shrinks on
-    // its own.
+    // Stretched to the box when it has the box's shape, any other keeping
+    // its proportions (loadthumbnail).
     decoded.image = loadthumbnail(nativepath, box_);
   } catch (...) {
     decoded.error = std::current_exception();

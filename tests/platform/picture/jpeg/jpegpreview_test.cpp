@@ -65,7 +65,9 @@ TEST_P(CameraPreview, TheSmallestPreviewThatCoversTheBoxInTheSameShape) {
   ThumbnailCache thumbnails(QSize(201, 151), 1 << 20);
   const QImage thumbnail = thumbnails.load(path);
   ASSERT_FALSE(thumbnail.isNull());
-  EXPECT_TRUE(near(thumbnail.pixel(100, 75), c.used.value_or(Qt::red)));
+  // Its middle: a turned photo keeps its upright shape in the box.
+  EXPECT_TRUE(near(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2),
+                   c.used.value_or(Qt::red)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
