@@ -122,7 +122,12 @@ std::optional<std::string> MaterialFinder::walk(const std::string &from,
   });
   for (const std::string *name : candidates) {
     const std::string path = from + '/' + *name;
-    if (isfolder_(path) == last)
+    // A folder on the way is asked about once; a file is asked once anyway.
+    const auto known = isfolders_.find(path);
+    const bool folder = known != isfolders_.end() ? known->second : isfolder_(path);
+    if (!last)
+      isfolders_.emplace(path, folder);
+    if (folder == last)
       continue; // the file is not a folder, a folder on the way is
     if (last)
       return path;

@@ -53,4 +53,5 @@ private:
   ListFolder list_;
   IsFolder isfolder_;
   std::map<std::string, Folder> folders_;
+  std::map<std::string, bool> isfolders_; // of the names matched on the way
 };

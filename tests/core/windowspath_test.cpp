@@ -114,5 +114,5 @@ TEST(WindowsPath, EachFolderIsListedOnce) {
   for (const char *name : {"A.JPG", "b.jpg", "C.jpg", "d.jpg"})
     finder.find({"old", "pics", name});
   EXPECT_EQ(listed, 2) << "the base and pics, once each";
-  EXPECT_EQ(examined, 4 + 3) << "pics for each path, and the three files found";
+  EXPECT_EQ(examined, 1 + 3) << "pics once, and the three files found";
 }

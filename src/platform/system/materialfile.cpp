@@ -27,7 +27,8 @@ bool isfolder(const std::string &path) {
 }
 
 bool exists(const std::string &file) {
-  return QFileInfo::exists(fromnative(file));
+  std::error_code error;
+  return std::filesystem::exists(file, error);
 }
 
 struct Materials {
