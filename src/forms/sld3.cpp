@@ -41,6 +41,7 @@ TForm3::TForm3(QWidget *parent)
   // puts it above its panels.
   setWindowState(Qt::WindowFullScreen);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  MediaPlayer1->setmovietop([this] { return topoffset; }); // a movie stands where a picture does
 
   Panel1 = new QFrame(this);
   Panel1->setGeometry(0, 0, 1291, 40);

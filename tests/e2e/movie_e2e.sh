@@ -21,7 +21,8 @@ startprogram
 waitfor visible "$editortitle" || fail "no editor"
 sleep 1.5 # the settings' slide file loads a second after start
 
-# The movie stands in the middle of the screen (1280×800).
+# The movie's 640×480 box stands where a picture of that size does: at
+# 310,112 on the 1280×800 screen in the automatic show, 310,80 in the manual.
 movieseen() {
   local r g b
   IFS=, read -r r g b <<< "$(pixel 640 400)"
