@@ -144,6 +144,8 @@ void TForm3::Timer1Timer() {
   clock.tick(gfile, showfrom);
   if (!clock.clockon())
     Timer1->stop();
+  else if (const auto wait = beat_.after(started_.elapsed()))
+    Timer1->start(static_cast<int>(*wait)); // a slow frame change keeps its frame's second
   else if (clock.showpos != shown)
     decodenext();
 }
