@@ -222,12 +222,14 @@ void TForm3::mouseDoubleClickEvent(QMouseEvent *event) {
   // are not the picture area.
   if (Panel1->isVisible() && Panel1->geometry().contains(event->position().toPoint()))
     return;
-  guard([this] { FormDblClick(); });
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-    guard([this] { Edit1DblClick(); });
+    if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+      guard([this] { Edit1DblClick(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);
