@@ -257,7 +257,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
     if (e->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent *>(e)->key();
       guard([&] { Edit5KeyDown(key); });
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
+    } else if (e->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
       guard([this] { Edit5DblClick(); });
     }
   } else if (watched == Panel1) {
@@ -282,8 +283,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent *) {
-  guard([this] { Image1DblClick(); });
+void TForm1::mouseDoubleClickEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton)
+    guard([this] { Image1DblClick(); });
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent *e) {

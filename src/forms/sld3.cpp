@@ -42,6 +42,7 @@ TForm3::TForm3(QWidget *parent)
   // puts it above its panels.
   setWindowState(Qt::WindowFullScreen);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  MediaPlayer1->setmovietop([this] { return topoffset; }); // a movie stands where a picture does
 
   Panel1 = new QFrame(this);
   Panel1->setGeometry(0, 0, 1291, captionbarheight);
@@ -144,6 +145,8 @@ void TForm3::Timer1Timer() {
   clock.tick(gfile, showfrom);
   if (!clock.clockon())
     Timer1->stop();
+  else if (const auto wait = beat_.after(started_.elapsed()))
+    Timer1->start(static_cast<int>(*wait)); // a slow frame change keeps its frame's second
   else if (clock.showpos != shown)
     decodenext();
 }
@@ -239,12 +242,14 @@ void TForm3::mouseDoubleClickEvent(QMouseEvent *event) {
   // are not the picture area.
   if (Panel1->isVisible() && Panel1->geometry().contains(event->position().toPoint()))
     return;
-  guard([this] { FormDblClick(); });
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-    guard([this] { Edit1DblClick(); });
+    if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+      guard([this] { Edit1DblClick(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

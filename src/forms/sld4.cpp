@@ -262,8 +262,9 @@ void TForm4::resizeEvent(QResizeEvent *) {
   screen_.resized();
 }
 
-void TForm4::mouseDoubleClickEvent(QMouseEvent *) {
-  guard([this] { FormDblClick(); });
+void TForm4::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 void TForm4::keyPressEvent(QKeyEvent *event) {
@@ -282,7 +283,8 @@ void TForm4::mouseMoveEvent(QMouseEvent *event) {
 bool TForm4::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-      guard([this] { Edit1DblClick(); });
+      if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        guard([this] { Edit1DblClick(); });
       return true;
     }
     return false;

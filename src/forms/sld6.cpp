@@ -51,7 +51,6 @@ TForm6::TForm6(QWidget *parent) : QWidget(parent) {
   Image1->setAccessibleName(QStringLiteral("実寸の画像"));
   ScrollBox->setWidget(Image1);
   ScrollBox->viewport()->installEventFilter(this);
-  Image1->installEventFilter(this);
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -80,17 +79,13 @@ void TForm6::FormDblClick() {
 }
 
 bool TForm6::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() != QEvent::MouseButtonDblClick)
-    return QWidget::eventFilter(watched, event);
-  // Only a left double-click closes the window; a right or middle one on
-  // the picture or beside it does nothing.
-  const bool left = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-  if (watched == ScrollBox->viewport()) {
-    if (left)
+  if (watched == ScrollBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Only a left double-click closes the window, as on the picture.
+    if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
       guard([this] { FormDblClick(); });
     return true;
   }
-  return watched == Image1 && !left;
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm6::mouseDoubleClickEvent(QMouseEvent *event) {

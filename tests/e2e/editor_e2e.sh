@@ -44,8 +44,9 @@ if [ -n "${E2E_WM-}" ]; then
   waitfor unmapped || fail "the editor was not minimised"
   xdotool windowactivate "$id"
   waitfor mapped || fail "the editor did not come back: $(mapstate)"
-  [ "$(geometry "$editortitle")" = "$before" ] ||
-    fail "the editor came back at $(geometry "$editortitle"), not $before"
+  # The window manager may still be placing it when it is mapped.
+  where() { [ "$(geometry "$editortitle")" = "$before" ]; }
+  waitfor where || fail "the editor came back at $(geometry "$editortitle"), not $before"
   waitfor navy || fail "the editor came back without its picture"
   waitfor bash -c '[ "$(xdotool getactivewindow)" = "$0" ]' "$id" ||
     fail "the editor is not active after coming back"

@@ -21,14 +21,15 @@ startprogram
 waitfor visible "$editortitle" || fail "no editor"
 sleep 1.5 # the settings' slide file loads a second after start
 
-# The movie stands in the middle of the screen (1280×800).
+# The movie's 640×480 box stands where a picture of that size does: at
+# 310,112 on the 1280×800 screen in the automatic show, 310,80 in the manual.
 movieseen() {
   local r g b
   IFS=, read -r r g b <<< "$(pixel 640 400)"
   [ "$r" -gt 200 ] && [ "$g" -lt 60 ] && [ "$b" -gt 200 ]
 }
-# The show window has the keyboard, not the movie.
-showactive() {
+# The window titled $1 has the keyboard (under a window manager: is active).
+haskeyboard() {
   [ -z "${E2E_WM-}" ] || [ "$(xdotool getactivewindow)" = "$(window "$1")" ]
 }
 
@@ -45,7 +46,7 @@ waitfor movieseen || {
   fail "the automatic show's movie is not on the screen"
 }
 cp "$shots/screen.png" "$shots/movie-auto.png"
-showactive slideshow || fail "the movie took the keyboard from the automatic show"
+haskeyboard slideshow || fail "the movie took the keyboard from the automatic show"
 # Esc ends the show and the movie with it.
 xdotool key Escape
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" || fail "the show did not end"
@@ -55,6 +56,7 @@ waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/nul
 sleep 0.5
 clickin "$editortitle" 140 535
 waitfor visible "１コマショー開始コマの指定" || fail "no start question"
+waitfor haskeyboard "１コマショー開始コマの指定" || fail "the start question has no keyboard"
 sleep 0.3
 xdotool key Return
 manualtitle="１コマずつ表示（画面ダブルクリックでおしまい）"
@@ -64,7 +66,7 @@ waitfor movieseen || {
   fail "the manual show's movie is not on the screen"
 }
 cp "$shots/screen.png" "$shots/movie-manual.png"
-showactive "$manualtitle" || fail "the movie took the keyboard from the manual show"
+haskeyboard "$manualtitle" || fail "the movie took the keyboard from the manual show"
 # A double-click on the movie is one on the show: it ends.
 xdotool mousemove 640 400 click --repeat 2 --delay 100 1
 waitfor bash -c "! xdotool search --onlyvisible --name '^$manualtitle\$' > /dev/null 2>&1" || fail "the manual show did not end"

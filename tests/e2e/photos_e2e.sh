@@ -84,8 +84,8 @@ cp "$shots/screen.png" "$shots/photos-png.png"
 waitfor is cyan 640 400 || fail "the HEIC is not shown"
 cp "$shots/screen.png" "$shots/photos-heic.png"
 # The movie frame: the phone's clip plays inside the show, in a 640×480 box
-# in its middle (320,160), its colour bars filling the box: the first bar is
-# a light grey.
+# where a picture of that size stands (310,112), its colour bars filling the
+# box: the first bar is a light grey.
 moviepicture() {
   local r g b
   IFS=, read -r r g b <<< "$(pixel 360 200)"

@@ -189,6 +189,9 @@ TEST_F(EditorTest, DoubleClickOnTheNumberGoesToTheLastFrame) {
   auto &f = start();
   f.show();
   f.curframe = 7;
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(f.Edit5, button);
+  EXPECT_EQ(f.curframe, 7) << "only a left double-click";
   QTest::mouseDClick(f.Edit5, Qt::LeftButton);
   EXPECT_EQ(f.curframe, 1);
   gfile[40].comment = "only a caption";
@@ -208,6 +211,13 @@ TEST_F(EditorTest, WholePictureToggleAndPanelHiding) {
   EXPECT_FALSE(f.Image1->autosize());
   EXPECT_EQ(f.Image1->size(), QSize(600, 281)) << "not the design size";
   EXPECT_EQ(f.Button3->text(), u("全画"));
+
+  // Only a left double-click hides the panel.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseDClick(f.Image1, button);
+    QTest::mouseDClick(&f, button, {}, QPoint(790, 200));
+  }
+  EXPECT_FALSE(f.Panel1->isHidden());
 
   // From part mode: hide shows the whole picture, the next returns to part mode.
   QTest::mouseDClick(f.Image1, Qt::LeftButton);

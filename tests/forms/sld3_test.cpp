@@ -135,6 +135,14 @@ TEST_F(ShowTest, WaitingRunningAndHidden) {
   EXPECT_EQ(Form3->Button1->text(), "End");
   EXPECT_FALSE(Form3->clock.idle());
 
+  // Only left double-clicks hide the bar and end the show.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseDClick(Form3->Edit1, button);
+    QTest::mouseDClick(Form3, button, {}, QPoint(400, 400));
+  }
+  EXPECT_TRUE(Form3->Panel1->isVisible());
+  EXPECT_TRUE(Form3->isVisible());
+
   QTest::mouseDClick(Form3->Edit1, Qt::LeftButton);
   EXPECT_FALSE(Form3->Panel1->isVisible());
   EXPECT_EQ(Form3->topoffset, 0);

@@ -160,6 +160,13 @@ TEST_F(ManualTest, KeysStepAsTheArrowsDoAndEscEndsTheShow) {
 TEST_F(ManualTest, HidingTheCaptionLineAndDraggingTheBar) {
   open("3");
   reveal();
+  // Only left double-clicks hide the caption line and end the show.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseDClick(f().Edit1, button);
+    QTest::mouseDClick(&f(), button, {}, QPoint(400, 400));
+  }
+  EXPECT_TRUE(f().Edit1->isVisible());
+  EXPECT_TRUE(f().isVisible());
   QTest::mouseDClick(f().Edit1, Qt::LeftButton);
   EXPECT_FALSE(f().Edit1->isVisible());
   EXPECT_EQ(f().Panel1->width(), 64);

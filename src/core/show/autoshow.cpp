@@ -19,6 +19,15 @@ std::int64_t FrameBeat::next(std::int64_t now) {
   return 1000;
 }
 
+std::optional<std::int64_t> FrameBeat::after(std::int64_t now) {
+  if (zero_ + seconds_ * 1000 - now >= shortest)
+    return std::nullopt;
+  // The frame that came on the screen now keeps its second.
+  zero_ = now;
+  seconds_ = 1;
+  return 1000;
+}
+
 void AutoShow::create(const SlideTable &t) {
   clockon_ = false;
   showpos = 1;

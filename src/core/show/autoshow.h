@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/show/soundupkeep.h"
@@ -70,6 +71,9 @@ public:
   }
   // A tick at now (or the start): how long until the next one.
   std::int64_t next(std::int64_t now);
+  // A tick that ran until now (a slow frame change): when the next one,
+  // armed before it, is now due too soon, how long it waits instead.
+  std::optional<std::int64_t> after(std::int64_t now);
 
   // The shortest wait after a late tick: half of the next frame's second.
   static constexpr std::int64_t shortest = 500;

@@ -6,6 +6,7 @@
 // Only Qt types cross this line, so the module needs nothing of the program.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -24,8 +25,9 @@ public:
   virtual void play() = 0;
   // Stops, lets go of the file and hides the movie.
   virtual void stop() = 0;
-  // The movie is drawn inside the window that plays it, in the middle.
-  virtual void showmovie() = 0;
+  // The movie is drawn inside the window that plays it, in box (the
+  // window's coordinates), keeping its proportions.
+  virtual void showmovie(const QRect &box) = 0;
   virtual bool movieshown() const = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/apperror.h"
+#include "core/show/reveal.h"
 #include "core/sld0.h"
 #include "platform/media/mediabackend.h"
 #include "platform/media/quietaudio.h"
@@ -62,7 +63,7 @@ MediaBackend *MediaPlayer::backend() {
   // sound.arc) plays without a black box over the show.
   events.video = [this] {
     if (opened_ && movie_ && backend_)
-      backend_->showmovie();
+      backend_->showmovie(moviebox());
   };
   backend_.reset(make(std::move(events), moviehost_));
   return backend_.get();
@@ -100,6 +101,13 @@ void MediaPlayer::close() {
   opened_ = false;
   if (backend_)
     backend_->stop();
+}
+
+QRect MediaPlayer::moviebox() const {
+  const QSize box = QSize(640, 480).boundedTo(moviehost_->size());
+  const Offsets at = revealoffsets(moviehost_->width(), moviehost_->height(), box.width(),
+                                   box.height(), movietop_ ? movietop_() : 0);
+  return QRect(QPoint(at.a, at.b), box);
 }
 
 bool MediaPlayer::movieshown() const {

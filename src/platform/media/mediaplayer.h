@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/show/player.h"
@@ -33,6 +35,13 @@ public:
   // it; the shows call it when their window comes up.
   void prepare() { backend(); }
 
+  // How far the show's caption bar pushes its pictures down, and a movie
+  // with them; none unless told.
+  void setmovietop(std::function<int()> topoffset) { movietop_ = std::move(topoffset); }
+  // Where a movie stands in the show: its box of 640×480 (as far as the
+  // show is that large) placed as the show places a picture of that size.
+  QRect moviebox() const;
+
   // Whether a movie is on the show (for the tests).
   bool movieshown() const;
 
@@ -40,6 +49,7 @@ private:
   MediaBackend *backend();
 
   QWidget *moviehost_;
+  std::function<int()> movietop_;
   std::unique_ptr<MediaBackend> backend_; // made on first use; none if the module is missing
   bool tried_ = false;
   std::string filename_;

@@ -73,15 +73,10 @@ public:
       movie_->hide();
   }
 
-  void showmovie() override {
+  void showmovie(const QRect &box) override {
     if (!movie_)
       return;
-    // The movie's box of 640×480 in the middle of the show, as far as the
-    // show is that large; the movie keeps its proportions inside it.
-    const QSize box = QSize(640, 480).boundedTo(moviehost_->size());
-    movie_->setGeometry(QRect(
-        QPoint((moviehost_->width() - box.width()) / 2, (moviehost_->height() - box.height()) / 2),
-        box));
+    movie_->setGeometry(box);
     movie_->show();
     movie_->raise();
   }

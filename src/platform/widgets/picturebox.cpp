@@ -85,7 +85,8 @@ void PictureBox::paintEvent(QPaintEvent *) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event) {
-  emit doubleClicked();
+  if (event->button() == Qt::LeftButton)
+    emit doubleClicked();
   event->accept();
 }
 

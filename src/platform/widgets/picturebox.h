@@ -38,7 +38,7 @@ public:
   QSize naturalsize() const;
 
 signals:
-  void doubleClicked();
+  void doubleClicked(); // with the left button: the others double-click nothing
   void mouseMoved(QPoint at);
 
 protected:

@@ -237,4 +237,10 @@ TEST(FrameBeat, KeepsItsBeatAndDropsWhatAStallMissed) {
   };
   for (auto [now, wait] : ticks)
     EXPECT_EQ(beat.next(now), wait) << "at " << now;
+
+  // A frame change that takes its time: the tick at 17100 runs until 18300.
+  EXPECT_EQ(beat.next(17100), 1000);
+  EXPECT_EQ(beat.after(17110), std::nullopt) << "a quick tick leaves the beat alone";
+  EXPECT_EQ(beat.after(18300), 1000) << "the new frame keeps its second";
+  EXPECT_EQ(beat.next(19300), 1000);
 }

@@ -150,8 +150,8 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   player.open(dir.file("phone.MP4"));
   player.play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
-  // Drawn inside the show, in its middle, and no window of its own that a
-  // window manager could put behind the show.
+  // Drawn inside the show, where the show places a 640×480 picture, and no
+  // window of its own that a window manager could put behind the show.
   QWidget *movie = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets())
     EXPECT_FALSE(w != &show && w->isVisible()) << w->metaObject()->className();
@@ -159,7 +159,13 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
     if (w->isVisible())
       movie = w;
   ASSERT_NE(movie, nullptr);
-  EXPECT_EQ(movie->geometry(), QRect(320, 160, 640, 480));
+  EXPECT_EQ(movie->geometry(), QRect(310, 80, 640, 480));
+  EXPECT_EQ(player.moviebox(), movie->geometry());
+  int top = 32; // below a caption bar, as a picture
+  player.setmovietop([&top] { return top; });
+  EXPECT_EQ(player.moviebox(), QRect(310, 112, 640, 480));
+  show.resize(600, 400);
+  EXPECT_EQ(player.moviebox(), QRect(0, 32, 600, 400)) << "no larger than the show";
   EXPECT_EQ(movie->focusPolicy(), Qt::NoFocus) << "the keyboard stays the show's";
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
   EXPECT_FALSE(player.failed());
