@@ -32,6 +32,9 @@ namespace {
 QPointer<QWidget> lastwindow;
 
 class WindowFollower : public QObject {
+public:
+  using QObject::QObject;
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     const auto type = event->type();
@@ -49,7 +52,7 @@ protected:
 
 void followwindows() {
   QCoreApplication *app = QCoreApplication::instance();
-  app->installEventFilter(new WindowFollower);
+  app->installEventFilter(new WindowFollower(app));
 }
 Q_COREAPP_STARTUP_FUNCTION(followwindows)
 
