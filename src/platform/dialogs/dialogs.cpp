@@ -24,23 +24,35 @@
 
 namespace {
 
-// The program's window the user last worked in. Right after one box closes
-// no window is active until the window manager gives the activation back, and
-// a second box (a notice after a question) would lose the window that asks.
+// The program's window the user last worked in: activated, clicked or typed
+// in last. Right after one box closes no window is active until the window
+// manager gives the activation back, and without a window manager none may
+// ever be; a second box (a notice after a question) would lose the window
+// that asks.
 QPointer<QWidget> lastwindow;
 
+class WindowFollower : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    const auto type = event->type();
+    if ((type == QEvent::WindowActivate || type == QEvent::MouseButtonPress ||
+         type == QEvent::KeyPress) &&
+        watched->isWidgetType()) {
+      QWidget *window = static_cast<QWidget *>(watched)->window();
+      if (!window->isModal() && window->windowType() != Qt::Popup &&
+          window->windowType() != Qt::ToolTip)
+        lastwindow = window;
+    }
+    return false;
+  }
+};
+
 void followwindows() {
-  auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-  if (!app)
-    return;
-  QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow *window) {
-    if (!window)
-      return;
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->windowHandle() == window && !w->isModal() && w->windowType() != Qt::Popup &&
-          w->windowType() != Qt::ToolTip)
-        lastwindow = w;
-  });
+  QCoreApplication *app = QCoreApplication::instance();
+  app->installEventFilter(new WindowFollower(app));
 }
 Q_COREAPP_STARTUP_FUNCTION(followwindows)
 

@@ -134,6 +134,13 @@ TEST(QtDialogs, TypedPictureNamesAreTakenWhateverTheEntry) {
             [&] { return !(model->index(path("b.heic")).flags() & Qt::ItemIsEnabled); }));
       }
       auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+      // Typed as a user types: in the active dialog's field (which Qt's dialog
+      // otherwise fills with what the list selects), without the completer's
+      // popup, which would take keys typed this fast.
+      dialog->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+      name->setFocus();
+      name->setCompleter(nullptr);
       name->clear();
       QTest::keyClicks(name, c.typed); // as typed: Qt reads edits, not any new text
       QApplication::processEvents();
