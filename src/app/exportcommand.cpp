@@ -20,7 +20,8 @@
 
 namespace {
 const char *const usage = "quillane --export SHOW.sld OUT.mp4|OUT.webm "
-                          "[--size 1280x720|1920x1080|3840x2160] [--range FIRST-LAST] [--seed N]";
+                          "[--size 1280x720|1920x1080|3840x2160] [--range FIRST-LAST] [--seed N] "
+                          "[--transition tiles|crossfade|kenburns] [--fps 30|60]";
 
 QTextStream &err() {
   static QTextStream stream(stderr);
@@ -38,6 +39,7 @@ struct ExportOptions {
   QStringList files; // the slide file and the video, as typed
   VideoExportSettings settings;
   std::optional<std::pair<int, int>> range; // as typed; bounded once the show is loaded
+  std::optional<Transition> transition;     // the settings file's unless given
 };
 
 // An option followed by its value. apply takes the value (empty when the
@@ -75,6 +77,22 @@ const ValueOption valueoptions[] = {
        options.settings.seed = seed;
        return QString();
      }},
+    {"--transition",
+     [](const QString &value, ExportOptions &options) {
+       const auto transition = parsetransition(value.toStdString());
+       if (!transition)
+         return QStringLiteral("切り替え効果は tiles、crossfade、kenburns のどれかです");
+       options.transition = *transition;
+       return QString();
+     }},
+    {"--fps",
+     [](const QString &value, ExportOptions &options) {
+       const auto rate = parsevideorate(value);
+       if (!rate)
+         return QStringLiteral("毎秒のコマ数は 30 か 60 です");
+       options.settings.fps = *rate;
+       return QString();
+     }},
 };
 
 // The options after "--export"; on a refusal, why.
@@ -105,12 +123,14 @@ std::optional<ExportOptions> parseoptions(const QStringList &args, QString &why)
 }
 
 // The working folder as the editor sets it up: the pictures the show
-// falls back on, and the background colour from the settings file.
+// falls back on, and the background colour and effect from the settings
+// file.
 void setupworkingfolder() {
   homedir = workingfolder();
-  bgcolor = readsettings(homedir + settingsini, [](const std::string &bytes) {
-              return nativename(bytes);
-            }).color;
+  const Settings settings = readsettings(
+      homedir + settingsini, [](const std::string &bytes) { return nativename(bytes); });
+  bgcolor = settings.color;
+  showtransition = settings.transition;
 }
 
 // Reads the slide file into gfile as the editor's open does; false, with the
@@ -137,6 +157,7 @@ VideoExportSettings exportsettings(const ExportOptions &options, const std::stri
   settings.to = options.range ? std::clamp(options.range->second, 1, last) : last;
   settings.output = output;
   settings.background = bgcolour();
+  settings.transition = options.transition.value_or(showtransition);
   settings.homedir = homedir;
   return settings;
 }
@@ -176,7 +197,7 @@ int report(const VideoExportResult &result, const VideoExportSettings &settings,
   err() << QStringLiteral("書き出しました: %1 (%2 秒で %3 秒の動画)")
                .arg(fromnative(settings.output))
                .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
-               .arg(double(result.frames) / videofps, 0, 'f', 1)
+               .arg(double(result.frames) / settings.fps, 0, 'f', 1)
         << Qt::endl;
   return 0;
 }

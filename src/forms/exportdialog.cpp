@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/show/transition.h"
 #include "core/sld0.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/export/videoexport.h"
@@ -18,19 +19,26 @@
 #include "platform/widgets/formstyle.h"
 
 namespace {
-// Asks for the video's size, offering the last one chosen in this run
-// (1920×1080 at first).
-std::optional<QSize> choosesize() {
+// Asks for the video's size and frame rate, offering the last one chosen in
+// this run (1920×1080 at 30 frames a second at first).
+std::optional<std::pair<QSize, int>> choosesize() {
   static int last = 1;
   QStringList names;
-  for (const QSize &size : videosizes())
-    names << QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+  std::vector<std::pair<QSize, int>> choices;
+  for (const int rate : videorates())
+    for (const QSize &size : videosizes()) {
+      QString name = QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+      if (rate != videofps)
+        name += QStringLiteral("（毎秒 %1 コマ）").arg(rate);
+      names << name;
+      choices.emplace_back(size, rate);
+    }
   const auto chosen = dialogs().chooseitem(QStringLiteral("動画に書き出し"),
                                            QStringLiteral("動画の大きさ:"), names, last);
-  if (!chosen || *chosen < 0 || *chosen >= int(videosizes().size()))
+  if (!chosen || *chosen < 0 || *chosen >= int(choices.size()))
     return std::nullopt;
   last = *chosen;
-  return videosizes()[std::size_t(*chosen)];
+  return choices[std::size_t(*chosen)];
 }
 
 // An endless show is written once.
@@ -66,7 +74,9 @@ void exportshowvideo(QWidget *parent, int from, int to) {
 
   VideoExportSettings settings;
   settings.output = tonative(QFileInfo(chosen->first()).absoluteFilePath());
-  settings.size = *size;
+  settings.size = size->first;
+  settings.fps = size->second;
+  settings.transition = showtransition;
   settings.from = from;
   settings.to = to;
   settings.background = bgcolour();

@@ -176,7 +176,7 @@ void TForm3::clearframe() {
     screen_.fill();
     Timer2->stop();
   } else {
-    screen_.change(PictureRegion(), topoffset, effect(clock.showpos));
+    screen_.change(PictureRegion(), topoffset, effect(clock.showpos), late());
   }
 }
 
@@ -184,6 +184,14 @@ EffectPlan TForm3::effect(int n) const {
   // A frame stays its interval's seconds, one at least.
   const int seconds = std::max(1, intervalseconds(gfile[static_cast<std::size_t>(n)].interval));
   return effectplan(showtransition, seconds * qint64{1000});
+}
+
+qint64 TForm3::late() const {
+  // A frame change comes on the frame clock's tick for the second counted
+  // before the one armed now (the first at Start itself).
+  return clock.clockon() && started_.isValid()
+             ? started_.elapsed() - std::max<qint64>(seconds_ - 1, 0) * 1000
+             : 0;
 }
 
 void TForm3::drawframe(int n) {
@@ -202,12 +210,12 @@ void TForm3::drawframe(int n) {
       if (tiles)
         Timer2->stop();
       else
-        screen_.change(PictureRegion(), topoffset, effect(n));
+        screen_.change(PictureRegion(), topoffset, effect(n), late());
       return;
     }
   }
   if (!tiles) {
-    screen_.change(picture, topoffset, effect(n));
+    screen_.change(picture, topoffset, effect(n), late());
     return;
   }
   screen_.prepare(picture, topoffset);

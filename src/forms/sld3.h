@@ -67,6 +67,7 @@ private:
   void startorend();
   void armclock();
   EffectPlan effect(int n) const;
+  qint64 late() const; // how long after its time a frame change comes
 
   RevealScreen screen_;
   PictureAhead ahead_;

@@ -49,6 +49,30 @@ rm "$work/out/gap.webm"
 grep -q "書き出しました" "$work/err.log" || fail "no report on stderr"
 [ -z "$(ls -A "$work/out" | grep -v '^two.webm$')" ] || fail "files left behind: $(ls -A "$work/out")"
 
+# A crossfade at 60 frames a second: half-way through the second frame's
+# fade (3.5 s) the video shows neither picture alone but their mix.
+shots=${E2E_SCREENSHOTS:-$work}
+"$program" --export ../show/demo.sld ../out/fade.mp4 --size 1280x720 --range 2-3 --seed 1 \
+  --transition crossfade --fps 60 2> "$work/err.log" || fail "crossfade export exited $?"
+grep -q "6.0 秒の動画" "$work/err.log" || fail "the report does not tell 6 s"
+frame() { # frame NUMBER NAME: the video frame taken out as a picture
+  ffmpeg -v error -y -i "$work/out/fade.mp4" -vf "select=eq(n\,$1)" -frames:v 1 "$shots/$2.png" ||
+    fail "no frame $1"
+}
+frame 170 export-held-first
+frame 210 export-crossfade-half
+frame 270 export-held-second
+difference() { compare -metric AE -fuzz 10% "$shots/$1.png" "$shots/$2.png" null: 2>&1 | cut -d' ' -f1; }
+for held in export-held-first export-held-second; do
+  [ "$(difference export-crossfade-half $held)" -gt 100000 ] ||
+    fail "the half-way frame is too like $held"
+done
+for bad in "--transition wipe" "--fps 25"; do
+  # shellcheck disable=SC2086
+  "$program" --export ../show/demo.sld ../out/x.mp4 $bad 2> "$work/err.log"
+  [ $? -eq 2 ] || fail "$bad should exit 2"
+done
+
 "$program" --export ../show/demo.sld ../out/x.mp4 --size 640x480 2> "$work/err.log"
 [ $? -eq 2 ] || fail "an unknown size should exit 2"
 "$program" --export ../show/missing.sld ../out/x.mp4 2> "$work/err.log"

@@ -2,6 +2,7 @@
 // choice, the export of the chosen range, the progress dialog and its 中止.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../core/tempdir.h"
+#include "core/show/transition.h"
 #include "core/sld0.h"
 #include "forms/sld5.h"
 #include "platform/export/moviereader.h"
@@ -52,6 +54,39 @@ TEST_F(ExportDialogTest, TheButtonFitsTheDialog) {
   EXPECT_EQ(form.Button3->text(), QStringLiteral("動画に書き出し"));
 }
 
+// The effect's choice sits in room the range dialog leaves free, and the
+// export writes the effect at the frame rate chosen.
+TEST_F(ExportDialogTest, TheEffectChoiceFitsAndTheExportTakesItAndTheRate) {
+  auto *form = new TForm5;
+  const std::vector<QWidget *> specified = {form->Label1,    form->Label2,    form->Label3,
+                                            form->SpinEdit1, form->SpinEdit2, form->Edit1,
+                                            form->Button1,   form->Button2};
+  const std::vector<QWidget *> ours = {form->CheckBox1, form->Button3, form->Label4,
+                                       form->ComboBox1};
+  for (QWidget *added :
+       {static_cast<QWidget *>(form->Label5), static_cast<QWidget *>(form->ComboBox2)}) {
+    EXPECT_TRUE(QRect(0, 0, 399, 258).contains(added->geometry()));
+    for (QWidget *other : specified)
+      EXPECT_FALSE(added->geometry().intersects(other->geometry())) << other->geometry().x();
+    for (QWidget *other : ours)
+      EXPECT_FALSE(added->geometry().intersects(other->geometry())) << other->geometry().x();
+  }
+  form->ComboBox2->setCurrentIndex(1);
+  emit form->ComboBox2->activated(1);
+  const QString out = QString::fromStdString(dir.file("fade.mp4"));
+  dialogs.files.push_back({out});
+  dialogs.items.push_back(3); // 1280×720 at 60 frames a second
+  form->Button3->click();
+  showtransition = Transition::tiles;
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+  const auto movie = probemovie(out.toStdString());
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->size, QSize(1280, 720));
+  EXPECT_NEAR(double(movie->nanoseconds) / 1e9, 2.0, 1.0 / 30);
+  form->close();
+  delete form;
+}
+
 // An endless show, written once and said so.
 TEST_F(ExportDialogTest, ExportsTheChosenRange) {
   gfile[0].comment = "-1";
@@ -63,8 +98,11 @@ TEST_F(ExportDialogTest, ExportsTheChosenRange) {
   ASSERT_EQ(dialogs.asked.size(), 2);
   EXPECT_TRUE(dialogs.asked[0].contains(QStringLiteral("*.mp4")));
   EXPECT_TRUE(dialogs.asked[0].contains(QStringLiteral("*.webm")));
-  // The three sizes, 1920×1080 offered first.
-  EXPECT_TRUE(dialogs.asked[1].endsWith(QStringLiteral("|1280×720,1920×1080,3840×2160|1")))
+  // The three sizes, 1920×1080 offered first, then the same at 60 frames a
+  // second.
+  EXPECT_TRUE(dialogs.asked[1].endsWith(
+      QStringLiteral("|1280×720,1920×1080,3840×2160,1280×720（毎秒 60 コマ）,1920×1080（毎秒 60 "
+                     "コマ）,3840×2160（毎秒 60 コマ）|1")))
       << dialogs.asked[1].toStdString();
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(dialogs.informs.size(), 1);

@@ -12,6 +12,7 @@
 
 #include "core/fit.h"
 #include "core/show/reveal.h"
+#include "core/show/transition.h"
 #include "editorfixture.h"
 #include "forms/forms.h"
 #include "forms/sld3.h"
@@ -157,6 +158,36 @@ TEST_F(ScaledTest, AShowFitsALargePictureWithTheScreensPixels) {
   const QImage &screen = Form3->screen();
   for (int x = 100; x < 110; ++x)
     EXPECT_EQ(screen.pixelColor(corner + QPoint(x, 50)).lightness() > 128, x % 2 == 1) << x;
+  Form3->clock.end();
+  delete Form3;
+  Form3 = nullptr;
+}
+
+// The crossfade on a scaled screen places the picture as the tiles do and
+// ends on the picture alone, sharp with the screen's pixels.
+TEST_F(ScaledTest, TheCrossfadeEndsOnThePictureAtItsPlace) {
+  start();
+  showtransition = Transition::crossfade;
+  gfile[1] = {"vga.bmp", "one", "", "1"};
+  showfrom = showto = 1;
+  Form3 = new TForm3;
+  Form3->show();
+  Form3->Button1->click(); // Start
+  Form3->effectat(250);
+  const QImage &screen = Form3->screen();
+  ASSERT_EQ(screen.size(), Form3->size() * ratio);
+  const Offsets o = revealoffsets(Form3->width(), Form3->height(), 640, 480, 32);
+  const QColor half = screen.pixelColor(device(o.a + 2, o.b + 1));
+  EXPECT_FALSE(red(half)) << "half-way";
+  EXPECT_GT(half.red(), 200);
+  EXPECT_GT(half.green(), 100);
+  Form3->effectat(500);
+  EXPECT_FALSE(Form3->effectrunning());
+  EXPECT_EQ(screen.pixelColor(device(o.a + 2, o.b + 1)), QColor(Qt::red));
+  EXPECT_EQ(screen.pixelColor(device(o.a + 637, o.b + 477)), QColor(Qt::blue));
+  EXPECT_EQ(screen.pixelColor(device(o.a + 643, o.b + 240)), QColor(Qt::white));
+  EXPECT_EQ(screen.pixelColor(device(o.a + 2, o.b) - QPoint(0, 2)), QColor(Qt::white));
+  showtransition = Transition::tiles;
   Form3->clock.end();
   delete Form3;
   Form3 = nullptr;

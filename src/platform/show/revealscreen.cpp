@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -31,6 +32,11 @@ RevealScreen::RevealScreen(QWidget *window) : window_(window), frames_(new QTime
 
 void RevealScreen::create() {
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+void RevealScreen::release() {
+  frames_->stop();
+  painter_.release();
 }
 
 QSize RevealScreen::limit() const {
@@ -72,13 +78,16 @@ void RevealScreen::tick(int topoffset) {
   ticking_ = false;
 }
 
-void RevealScreen::change(const PictureRegion &picture, int topoffset, EffectPlan plan) {
+void RevealScreen::change(const PictureRegion &picture, int topoffset, EffectPlan plan,
+                          qint64 late) {
   plan.seed = static_cast<std::uint32_t>(random_());
   // The effect is placed once, by the window's size now: a window not yet
   // shown has had no resize event.
   resized();
   painter_.change(picture, topoffset, fitpictures, plan, limit());
   since_.start();
+  late_ = std::max<qint64>(late, 0);
+  first_ = true; // the change itself is drawn at once
   nextframe();
 }
 
@@ -88,19 +97,31 @@ void RevealScreen::effectat(qint64 ms) {
     window_->update(changed);
 }
 
+namespace {
+// How long before its refresh a frame is drawn: the drawing is then done
+// when the screen shows it, and a timer a little late still meets it.
+constexpr double framelead = 3.0;
+} // namespace
+
 void RevealScreen::nextframe() {
-  // Drawn as far along as the clock says, so a late frame never slows the
-  // effect; the next one is due at the next of the screen's refreshes
-  // counted from the change.
-  const qint64 ms = since_.elapsed();
-  effectat(ms);
-  if (!painter_.running())
-    return;
+  // Each frame shows the moment of the refresh it is drawn for, counted
+  // from when the change was due, so a late frame never slows the effect:
+  // a frame drawn too late for its refresh is drawn for the next one.
   const QScreen *screen = window_->screen();
   const double rate = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : 60;
   const double period = 1000 / rate;
-  const double due = std::floor(double(ms) / period + 1) * period;
-  frames_->start(std::max(1, int(std::ceil(due - double(ms)))));
+  const auto now = [this] { return double(since_.nsecsElapsed()) / 1e6 + double(late_); };
+  const double at = now();
+  // The refresh this frame is for, by its number: the nearest one, or the
+  // one under way for the change's own frame.
+  const auto refresh =
+      static_cast<qint64>(first_ ? std::floor(at / period) : std::ceil((at - period / 2) / period));
+  first_ = false;
+  effectat(std::llround(std::max(double(refresh) * period, at)));
+  if (!painter_.running())
+    return;
+  const double due = double(refresh + 1) * period - framelead;
+  frames_->start(std::max(0, int(std::lround(due - now()))));
 }
 
 void RevealScreen::resized() {

@@ -24,8 +24,8 @@ public:
 
   // Seeds the pattern dice.
   void create();
-  // Lets go of the picture being revealed.
-  void release() { painter_.release(); }
+  // Lets go of the picture being revealed and of an effect's frames.
+  void release();
   // The part of a picture the off-screen bitmap holds, in picture pixels:
   // tiles beyond it show the background. At least the screen the window is
   // on now, which a show may change between showings.
@@ -46,8 +46,9 @@ public:
 
   // A frame change by the show's effect (not the tiles) to the picture, or
   // to none for a null one: drawn at the screen's refresh from now on, as
-  // far along as the time since the change says. The dice choose the motion.
-  void change(const PictureRegion &picture, int topoffset, EffectPlan plan);
+  // far along as the time since the change was due says (late ms ago). The
+  // dice choose the motion.
+  void change(const PictureRegion &picture, int topoffset, EffectPlan plan, qint64 late = 0);
   // The effect as it stands ms after the change, drawn now.
   void effectat(qint64 ms);
   bool effectrunning() const { return painter_.running(); }
@@ -63,8 +64,10 @@ private:
   void nextframe();
 
   QWidget *window_;
-  QTimer *frames_; // the effect's frames, at the screen's refresh
-  QElapsedTimer since_;
+  QTimer *frames_;      // the effect's frames, at the screen's refresh
+  QElapsedTimer since_; // since the change was due, less late_
+  qint64 late_ = 0;
+  bool first_ = false;
   ShowPainter painter_;
   std::mt19937 random_;
   bool ticking_ = false;

@@ -114,6 +114,13 @@ void ShowPainter::prepare(const PictureRegion &picture, int topoffset, bool fit,
     reveal_.start(shown.width(), shown.height(), pattern);
 }
 
+void ShowPainter::release() {
+  picture_ = QImage();
+  from_ = to_ = QImage();
+  frompainted_ = topainted_ = QRect();
+  running_ = false;
+}
+
 QSize ShowPainter::take(const PictureRegion &picture, int topoffset, bool fit, QSize limit) {
   reveal_.stop();
   picture_ = picture.image;
@@ -135,8 +142,8 @@ QSize ShowPainter::take(const PictureRegion &picture, int topoffset, bool fit, Q
     const FitSize f = fitsize(shown.width(), shown.height(), area.width, area.height);
     shown = QSize(f.width, f.height);
   }
-  picture_.setDevicePixelRatio(shown.width() > 0 ? qreal(picture.natural.width()) / shown.width()
-                                                 : 1.0);
+  // Kept beside the picture: setting its devicePixelRatio would copy it.
+  pixels_ = shown.width() > 0 ? qreal(picture.natural.width()) / shown.width() : 1.0;
   return shown;
 }
 
@@ -151,10 +158,10 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
   if (!picture_.isNull()) {
     const Offsets at =
         revealoffsets(units_.width(), units_.height(), shown.width(), shown.height(), topoffset);
-    QRect visible(QPoint(0, 0), picture_.deviceIndependentSize().toSize());
+    QRect visible(QPoint(0, 0), (QSizeF(picture_.size()) / pixels_).toSize());
     if (limit_.isValid())
       visible &= QRect(QPoint(0, 0), limit_);
-    const qreal pixels = picture_.devicePixelRatio();
+    const qreal pixels = pixels_;
     target_ = visible.translated(at.a, at.b);
     source_ = QRectF(visible.x() * pixels, visible.y() * pixels, visible.width() * pixels,
                      visible.height() * pixels);
@@ -168,7 +175,7 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
   std::swap(from_, frame_);
   frompainted_ = painted_;
   const QRect frame(QPoint(0, 0), units_);
-  mixarea_ = (frompainted_ | target_) & frame;
+  mixarea_ = (frompainted_ | reach()) & frame;
   makelayer(frame_, from_, background_, recolour);
   if (!recolour)
     fillregion(frame_, QRegion(stale) - mixarea_, background_);
@@ -176,12 +183,13 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
   makelayer(to_, from_, background_, recolour);
   if (!recolour)
     fillregion(to_, QRegion(topainted_) - target_, background_);
-  if (!picture_.isNull()) {
+  // A moving picture is drawn into it frame by frame.
+  if (!picture_.isNull() && !moving()) {
     QPainter painter(&to_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(target_), picture_, source_);
   }
-  topainted_ = target_ & frame;
+  topainted_ = reach() & frame;
   layercolour_ = background_;
   painted_ = mixarea_;
   running_ = fading_ = true;
@@ -190,13 +198,12 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
 QRegion ShowPainter::effectat(std::int64_t ms) {
   if (!running_)
     return QRegion();
-  const bool moving = plan_.transition == Transition::kenburns && !picture_.isNull() &&
-                      plan_.motionms > 0 && !target_.isEmpty();
+  const bool moves = moving();
   const int share = crossfadeshare(ms, plan_.fadems);
   QRegion changed;
   const qreal ratio = frame_.devicePixelRatio();
   if (share < 256 || fading_) {
-    if (moving && share < 256)
+    if (moves && share > 0 && share < 256)
       drawmoving(to_, ms);
     // The fade's last frame is the new frame alone, the background included.
     mixframes(from_, to_, frame_, devicerect(mixarea_, ratio), share);
@@ -204,16 +211,26 @@ QRegion ShowPainter::effectat(std::int64_t ms) {
     fading_ = share < 256;
   }
   if (share == 256) {
-    if (moving) {
+    if (moves) {
       drawmoving(frame_, ms);
-      changed += target_ & QRect(QPoint(0, 0), units_);
+      changed += reach() & QRect(QPoint(0, 0), units_);
     }
     painted_ = topainted_;
-    running_ = moving && ms < plan_.motionms;
+    running_ = moves && ms < plan_.motionms;
   }
   if (barscale_ > 0 && !changed.isEmpty())
     drawbar();
   return changed;
+}
+
+QRect ShowPainter::reach() const {
+  // A margin for the pixels a scaled picture's smooth edge reaches.
+  return target_.isEmpty() ? QRect() : target_.adjusted(-1, -1, 1, 1);
+}
+
+bool ShowPainter::moving() const {
+  return plan_.transition == Transition::kenburns && !picture_.isNull() && plan_.motionms > 0 &&
+         !target_.isEmpty();
 }
 
 void ShowPainter::drawmoving(QImage &layer, std::int64_t ms) {
@@ -233,8 +250,8 @@ QRegion ShowPainter::tick(int topoffset) {
     // Placed by the frame's size now: a window may have been resized.
     const Offsets at =
         revealoffsets(units_.width(), units_.height(), reveal_.picw(), reveal_.pich(), topoffset);
-    const qreal pixels = picture_.devicePixelRatio();
-    QRect bitmap(QPoint(0, 0), picture_.deviceIndependentSize().toSize());
+    const qreal pixels = pixels_;
+    QRect bitmap(QPoint(0, 0), (QSizeF(picture_.size()) / pixels_).toSize());
     if (limit_.isValid())
       bitmap &= QRect(QPoint(0, 0), limit_);
     QPainter painter(&frame_);

@@ -61,8 +61,8 @@ public:
   // would show it. A null picture stops the reveal.
   void prepare(const PictureRegion &picture, int topoffset, bool fit, int pattern,
                QSize limit = QSize());
-  // Lets go of the picture being revealed.
-  void release() { picture_ = QImage(); }
+  // Lets go of the picture being revealed and of an effect's frames.
+  void release();
   // One tick of the reveal clock, the picture's corner pushed down by
   // topoffset. Returns the tiles drawn.
   QRegion tick(int topoffset);
@@ -86,13 +86,16 @@ public:
 private:
   void drawbar();
   QSize take(const PictureRegion &picture, int topoffset, bool fit, QSize limit);
+  QRect reach() const;
+  bool moving() const;
   void drawmoving(QImage &layer, std::int64_t ms);
 
-  QImage frame_;   // in device pixels
-  QSize units_;    // the frame's size in units
-  QImage picture_; // opaque; its devicePixelRatio is its pixels per unit
-  QRect painted_;  // where frame_ may differ from the background, in units
-  QColor filled_;  // the background frame_ was last filled with
+  QImage frame_;     // in device pixels
+  QSize units_;      // the frame's size in units
+  QImage picture_;   // opaque
+  qreal pixels_ = 1; // the picture's pixels per unit
+  QRect painted_;    // where frame_ may differ from the background, in units
+  QColor filled_;    // the background frame_ was last filled with
   QColor background_;
   Reveal reveal_;
   std::vector<Tile> tiles_;
