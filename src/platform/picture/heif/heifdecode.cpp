@@ -183,7 +183,8 @@ public:
   // The picture or thumbnail of handle decoded, turned and mirrored as the
   // file says.
   QImage decode(const heif_image_handle *handle) {
-    checkdeclaredsize(handle);
+    if (handle != primary_.get()) // the primary's was checked on opening
+      checkdeclaredsize(handle);
     // A grid's or overlay's canvas comes from its item data, not from the
     // size its boxes declare: a few hundred bytes declaring 32x32 could have
     // libheif compose a canvas of 8192x8192, seconds of work and hundreds of

@@ -157,6 +157,8 @@ const Case cases[] = {
     {"adobe.tif", "colord/AdobeRGB1998.icc", false, {}},
     {"adobe.webp", "colord/AdobeRGB1998.icc", false, {"-define", "webp:lossless=true"}},
     {"adobe.bmp", "colord/AdobeRGB1998.icc", false, {}},
+    {"adobe.heic", "colord/AdobeRGB1998.icc", false, {}},
+    {"prophoto.avif", "colord/ProPhotoRGB.icc", false, {}},
     {"prophoto.jpg", "colord/ProPhotoRGB.icc", false, {"-quality", "100"}},
     {"romm.png", "ghostscript/rommrgb.icc", false, truecolour},
     {"p3.png", "p3", false, truecolour},
@@ -169,8 +171,8 @@ const Case cases[] = {
 } // namespace
 
 TEST(ShownColours, EachKindShowsItsProfilesColoursAsLittleCmsComputesThem) {
-  if (!have("convert") || !have("transicc") || !have(adobe))
-    GTEST_SKIP() << "needs ImageMagick, liblcms2-utils and colord-data";
+  if (!have("convert") || !have("heif-enc") || !have("transicc") || !have(adobe))
+    GTEST_SKIP() << "needs ImageMagick, heif-enc, liblcms2-utils and colord-data";
   const TempDir dir;
   const std::string p3 = dir.file("p3.icc"), broken = dir.file("broken.icc");
   writedisplayp3(p3);
@@ -191,8 +193,20 @@ TEST(ShownColours, EachKindShowsItsProfilesColoursAsLittleCmsComputesThem) {
                              (c.grey ? QStringList{"-colorspace", "Gray"} : QStringList{}) +
                              c.options;
     const std::string with = dir.file(c.name), without = dir.file(std::string("plain-") + c.name);
-    run("convert", make + QStringList{"-profile", profile, QString::fromStdString(with)});
-    run("convert", make + QStringList{QString::fromStdString(without)});
+    const QString kind = QString::fromLatin1(c.name).section('.', -1);
+    for (const bool profiled : {true, false}) {
+      const QString out = QString::fromStdString(profiled ? with : without);
+      const QStringList tagged = profiled ? QStringList{"-profile", profile} : QStringList{};
+      if (kind == "heic" || kind == "avif") {
+        // heif-enc carries a PNG's profile over into the HEIF's colr box.
+        run("convert", make + tagged + QStringList{"PNG24:" + out + ".png"});
+        run("heif-enc", QStringList{"-q", "90"} +
+                            (kind == "avif" ? QStringList{"-A"} : QStringList{}) +
+                            QStringList{out + ".png", "-o", out});
+      } else {
+        run("convert", make + tagged + QStringList{out});
+      }
+    }
 
     const QRgb stored = loadpicture(without).pixel(32, 32);
     const std::vector<int> values =
