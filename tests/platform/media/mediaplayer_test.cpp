@@ -11,6 +11,7 @@
 
 #include "../../core/tempdir.h"
 #include "core/apperror.h"
+#include "oldmovies.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/system/openwith.h"
 
@@ -133,6 +134,23 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   player.play();
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
   EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
+}
+
+TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
+  if (!haveffmpeg())
+    GTEST_SKIP() << "ffmpeg writes the old movies";
+  TempDir dir;
+  MediaPlayer player;
+  for (const OldMovie &m : oldmovies) {
+    SCOPED_TRACE(m.name);
+    const std::string path = dir.file(std::string(m.name) + ".avi");
+    ASSERT_TRUE(writeoldmovie(m, path));
+    player.open(path);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
+    EXPECT_FALSE(player.failed());
+  }
 }
 
 class UrlCatcher : public QObject {
