@@ -136,6 +136,23 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
 }
 
+TEST(MediaPlayer, PlaysAMidiThroughTheSynthesiser) {
+  // One note, half a second long.
+  const std::string track = std::string("\x00\x90\x3c\x60", 4) +
+                            std::string("\x83\x60\x80\x3c\x40", 5) + // 480 ticks later
+                            std::string("\x00\xff\x2f\x00", 4);
+  TempDir dir;
+  writebytes(dir.file("note.mid"), std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0", 14) +
+                                       "MTrk" + std::string("\x00\x00\x00", 3) +
+                                       char(track.size()) + track);
+  MediaPlayer player;
+  player.open(dir.file("note.mid"));
+  player.play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_FALSE(player.failed());
+  EXPECT_FALSE(player.movieshown());
+}
+
 TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
   if (!haveffmpeg())
     GTEST_SKIP() << "ffmpeg writes the old movies";
