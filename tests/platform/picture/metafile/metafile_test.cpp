@@ -707,6 +707,30 @@ TEST(MetafileWmf, WindowMapsOntoThePictureAndObjectsTakeFreeSlots) {
   EXPECT_EQ(plain.naturalsize(), QSize(100, 100));
 }
 
+TEST(MetafileWmf, RegionsInEitherWritersLayout) {
+  // A region of one scan, 10..40 both ways, filled red: as the format
+  // describes it (a four-byte object count), and as libUEMF writes it (two
+  // bytes), whose bounds alone would be out of order read the first way.
+  const std::vector<std::uint16_t> scan = {1, 2, 10, 10, 40, 40, 2, 10, 40, 10, 40, 2};
+  for (const bool early : {false, true}) {
+    std::vector<std::uint16_t> region = {0x06FF, 0, 6, 0};
+    if (!early)
+      region.push_back(0);
+    region.push_back(40); // its size
+    region.insert(region.end(), scan.begin(), scan.end());
+    const std::vector<std::vector<std::uint16_t>> records = {
+        {0x020C, 100, 100},        // window 100×100
+        {0x02FC, 0, 0x00ff, 0, 0}, // red brush: slot 0
+        region,                    // slot 1
+        {0x0228, 1, 0},            // fill region 1 with brush 0
+    };
+    expectprobes(
+        rendered(wmf(records), false),
+        {{24, 24, opaquered}, {5, 24, transparent}, {24, 5, transparent}, {24, 60, transparent}},
+        early ? "libUEMF's layout" : "the format's layout");
+  }
+}
+
 TEST(MetafileHeader, NaturalSizeAndRefusals) {
   struct Case {
     const char *why;
