@@ -565,6 +565,14 @@ TEST(MetafileEmfPlus, DrawnWhereUnderstoodAndItsPlainRecordsWhereNot) {
            plusrecord(0x400A, 0, {0, 1, bits(0), bits(0), bits(96), bits(96)}),
        opaquered, opaquered},
       {"handed over to GDI", header + greenfill + plusrecord(0x4004, 0, {}), opaquered, opaquered},
+      {"glyph indices of a font not here: the plain records",
+       header + // font 0: "MS Gothic", 20 pixels; two glyphs in green at 10,50 and 30,50
+           plusrecord(0x4008, 0x0600,
+                      Words{0xDBC01002, bits(20), 2, 0, 0, 9} +
+                          packed(std::string("M\0S\0 \0G\0o\0t\0h\0i\0c\0", 18))) +
+           plusrecord(0x4036, 0x8000,
+                      {0xff00ff00, 0, 0, 2, 0x00250024, bits(10), bits(50), bits(30), bits(50)}),
+       opaquered, opaquered},
       {"no EMF+ header: plain records only", greenfill, opaquered, opaquered},
   };
   for (const Case &c : cases) {
