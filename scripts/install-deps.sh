@@ -21,8 +21,9 @@ packages=(
   fonts-dejavu-core fonts-opensymbol fonts-symbola
   # runtime: a native window on a Wayland desktop
   qt6-wayland
-  # tests and real-window runs (heif-enc makes the tests' HEIC pictures)
-  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples
+  # tests and real-window runs (heif-enc makes the tests' HEIC pictures,
+  # ffmpeg the AVIs in old Windows codecs)
+  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples ffmpeg
   # colour tests: real profiles and Little CMS's own converter to compare with
   icc-profiles-free colord-data ghostscript liblcms2-utils
   # end-to-end runs under a real window manager with a panel

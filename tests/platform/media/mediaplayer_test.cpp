@@ -12,6 +12,7 @@
 
 #include "../../core/tempdir.h"
 #include "core/apperror.h"
+#include "oldmovies.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/system/openwith.h"
 
@@ -175,6 +176,64 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   player.play();
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
   EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
+}
+
+TEST(MediaPlayer, PlaysAMidiThroughTheSynthesiser) {
+  // One note, half a second long.
+  const std::string track = std::string("\x00\x90\x3c\x60", 4) +
+                            std::string("\x83\x60\x80\x3c\x40", 5) + // 480 ticks later
+                            std::string("\x00\xff\x2f\x00", 4);
+  TempDir dir;
+  writebytes(dir.file("note.mid"), std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0", 14) +
+                                       "MTrk" + std::string("\x00\x00\x00", 3) +
+                                       char(track.size()) + track);
+  MediaPlayer player;
+  player.open(dir.file("note.mid"));
+  player.play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_FALSE(player.failed());
+  EXPECT_FALSE(player.movieshown());
+}
+
+TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
+  if (!haveffmpeg())
+    GTEST_SKIP() << "ffmpeg writes the old movies";
+  TempDir dir;
+  MediaPlayer player;
+  for (const OldMovie &m : oldmovies) {
+    SCOPED_TRACE(m.name);
+    const std::string path = dir.file(std::string(m.name) + ".avi");
+    ASSERT_TRUE(writeoldmovie(m, path));
+    player.open(path);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
+    EXPECT_FALSE(player.failed());
+  }
+}
+
+TEST(MediaPlayer, AMovieCodecWithoutADecoderIsSaidOnce) {
+  if (!haveffmpeg())
+    GTEST_SKIP() << "ffmpeg writes the movie";
+  // Snow: a codec ffmpeg writes and GStreamer has no decoder for.
+  TempDir dir;
+  const std::string path = dir.file("snow.avi");
+  const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i "
+                              "testsrc=size=64x48:rate=10:duration=0.5 -c:v snow -strict -2 '" +
+                              path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  testing::internal::CaptureStderr();
+  MediaPlayer player;
+  for (int i = 0; i < 2; ++i) {
+    player.open(path);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.failed(); }, 5000));
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("snow.avi (video SNOW): GStreamer has no decoder"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("SNOW"), said.rfind("SNOW")) << "once: " << said;
+  EXPECT_FALSE(player.done());
 }
 
 class UrlCatcher : public QObject {

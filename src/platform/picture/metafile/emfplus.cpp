@@ -1,11 +1,9 @@
 #include "platform/picture/metafile/emfplus.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -937,7 +935,11 @@ bool EmfPlusPlayer::State::driverstring(const Font &f, const Brush &b, Bytes d, 
       string.append(QChar(static_cast<char16_t>(g)));
     string = symboltext(f.family, string);
   } else {
+    // Glyph indices of a font we do not have are glyphs of no font here: the
+    // plain records that stand for them may carry the characters.
     string = glyphtext(f.family, glyphs);
+    if (string.isNull())
+      return false;
   }
   const QTransform t = extra * toout();
   const double s = scaleof(t);
@@ -953,25 +955,7 @@ bool EmfPlusPlayer::State::driverstring(const Font &f, const Brush &b, Bytes d, 
   painter.setTransform(QTransform::fromScale(1 / s, 1 / s) * t);
   painter.setFont(font);
   painter.setPen(QPen(b.brush, 0));
-  if (string.isNull()) { // glyph indices of a font we do not have: the stand-in's glyphs
-    const QRawFont raw = QRawFont::fromFont(font);
-    if (raw.isValid()) {
-      QList<quint32> indexes(glyphs.begin(), glyphs.end());
-      QList<QPointF> at;
-      QPointF pen = positions[0] * s;
-      const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
-      for (qsizetype i = 0; i < indexes.size(); ++i) {
-        at.push_back(realized ? pen : positions[static_cast<std::size_t>(i)] * s);
-        if (i < advances.size())
-          pen += advances[i];
-      }
-      QGlyphRun run;
-      run.setRawFont(raw);
-      run.setGlyphIndexes(indexes);
-      run.setPositions(at);
-      painter.drawGlyphRun(QPointF(0, 0), run);
-    }
-  } else if (realized || string.size() != static_cast<qsizetype>(count)) {
+  if (realized || string.size() != static_cast<qsizetype>(count)) {
     painter.drawText(positions[0] * s, string);
   } else {
     for (qsizetype i = 0; i < string.size(); ++i)

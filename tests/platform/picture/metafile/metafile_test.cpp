@@ -565,6 +565,14 @@ TEST(MetafileEmfPlus, DrawnWhereUnderstoodAndItsPlainRecordsWhereNot) {
            plusrecord(0x400A, 0, {0, 1, bits(0), bits(0), bits(96), bits(96)}),
        opaquered, opaquered},
       {"handed over to GDI", header + greenfill + plusrecord(0x4004, 0, {}), opaquered, opaquered},
+      {"glyph indices of a font not here: the plain records",
+       header + // font 0: "MS Gothic", 20 pixels; two glyphs in green at 10,50 and 30,50
+           plusrecord(0x4008, 0x0600,
+                      Words{0xDBC01002, bits(20), 2, 0, 0, 9} +
+                          packed(std::string("M\0S\0 \0G\0o\0t\0h\0i\0c\0", 18))) +
+           plusrecord(0x4036, 0x8000,
+                      {0xff00ff00, 0, 0, 2, 0x00250024, bits(10), bits(50), bits(30), bits(50)}),
+       opaquered, opaquered},
       {"no EMF+ header: plain records only", greenfill, opaquered, opaquered},
   };
   for (const Case &c : cases) {
@@ -705,6 +713,30 @@ TEST(MetafileWmf, WindowMapsOntoThePictureAndObjectsTakeFreeSlots) {
   const Metafile plain =
       Metafile::frombytes(QByteArray::fromStdString(wmf(records, false)), false, "plain");
   EXPECT_EQ(plain.naturalsize(), QSize(100, 100));
+}
+
+TEST(MetafileWmf, RegionsInEitherWritersLayout) {
+  // A region of one scan, 10..40 both ways, filled red: as the format
+  // describes it (a four-byte object count), and as libUEMF writes it (two
+  // bytes), whose bounds alone would be out of order read the first way.
+  const std::vector<std::uint16_t> scan = {1, 2, 10, 10, 40, 40, 2, 10, 40, 10, 40, 2};
+  for (const bool early : {false, true}) {
+    std::vector<std::uint16_t> region = {0x06FF, 0, 6, 0};
+    if (!early)
+      region.push_back(0);
+    region.push_back(40); // its size
+    region.insert(region.end(), scan.begin(), scan.end());
+    const std::vector<std::vector<std::uint16_t>> records = {
+        {0x020C, 100, 100},        // window 100×100
+        {0x02FC, 0, 0x00ff, 0, 0}, // red brush: slot 0
+        region,                    // slot 1
+        {0x0228, 1, 0},            // fill region 1 with brush 0
+    };
+    expectprobes(
+        rendered(wmf(records), false),
+        {{24, 24, opaquered}, {5, 24, transparent}, {24, 5, transparent}, {24, 60, transparent}},
+        early ? "libUEMF's layout" : "the format's layout");
+  }
 }
 
 TEST(MetafileHeader, NaturalSizeAndRefusals) {
