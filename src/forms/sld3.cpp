@@ -125,6 +125,8 @@ void TForm3::startorend() {
   Button1->setText(QStringLiteral("End"));
   Edit1->resize(width(), Edit1->height());
   Edit1->setToolTip(QString::fromUtf8(edit1hint));
+  // The first frame comes on time, whatever an earlier showing's clock says.
+  started_.invalidate();
   clock.start(gfile, showfrom, showto);
   // The frame clock counts from the first frame on the screen: decoding its
   // picture takes nothing from its first second.
@@ -189,9 +191,7 @@ EffectPlan TForm3::effect(int n) const {
 qint64 TForm3::late() const {
   // A frame change comes on the frame clock's tick for the second counted
   // before the one armed now (the first at Start itself).
-  return clock.clockon() && started_.isValid()
-             ? started_.elapsed() - std::max<qint64>(seconds_ - 1, 0) * 1000
-             : 0;
+  return clock.clockon() && started_.isValid() ? started_.elapsed() - beat_.lastdue() : 0;
 }
 
 void TForm3::drawframe(int n) {

@@ -75,6 +75,9 @@ public:
   // armed before it, is now due too soon, how long it waits instead.
   std::optional<std::int64_t> after(std::int64_t now);
 
+  // When the tick last armed for came due (the start, before the first).
+  std::int64_t lastdue() const { return zero_ + (seconds_ > 1 ? seconds_ - 1 : 0) * 1000; }
+
   // The shortest wait after a late tick: half of the next frame's second.
   static constexpr std::int64_t shortest = 500;
 

@@ -187,7 +187,8 @@ TEST(MediaPlayer, PlaysAMidiThroughTheSynthesiser) {
   writebytes(dir.file("note.mid"), std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0", 14) +
                                        "MTrk" + std::string("\x00\x00\x00", 3) +
                                        char(track.size()) + track);
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   player.open(dir.file("note.mid"));
   player.play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
@@ -199,7 +200,8 @@ TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
   if (!haveffmpeg())
     GTEST_SKIP() << "ffmpeg writes the old movies";
   TempDir dir;
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   for (const OldMovie &m : oldmovies) {
     SCOPED_TRACE(m.name);
     const std::string path = dir.file(std::string(m.name) + ".avi");
@@ -223,7 +225,8 @@ TEST(MediaPlayer, AMovieCodecWithoutADecoderIsSaidOnce) {
                               path + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   testing::internal::CaptureStderr();
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   for (int i = 0; i < 2; ++i) {
     player.open(path);
     player.play();
