@@ -33,6 +33,10 @@ QString photo(int i) {
   return folder().filePath(QStringLiteral("photo%1.jpg").arg(i));
 }
 
+QString adobe(int i) {
+  return folder().filePath(QStringLiteral("adobe%1.jpg").arg(i));
+}
+
 QString withpreview(int i) {
   return folder().filePath(QStringLiteral("preview%1.jpg").arg(i));
 }
@@ -78,6 +82,7 @@ void prepare() {
     parts.preview = camerafile::encode(
         image.scaled(1620, 1080, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 85);
     camerafile::write(withpreview(i).toStdString(), camerafile::assemble(parts));
+    writewithprofile(photo(i), adobe(i), adobergbicc());
   }
   QImage small(32, 32, QImage::Format_RGB32);
   small.fill(Qt::gray);
@@ -118,6 +123,12 @@ void coldpageof(benchmark::State &state, QString (*file)(int)) {
   for (int n = 1; n <= 6; ++n)
     gfile[static_cast<std::size_t>(n)].image = photo(n - 1).toStdString();
 }
+
+// Six camera photos in Adobe RGB: within 1.1× of the same page without profiles.
+void ColdPageAdobeRgb(benchmark::State &state) {
+  coldpageof(state, adobe);
+}
+BENCHMARK(ColdPageAdobeRgb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ColdPagePreviews(benchmark::State &state) {
   coldpageof(state, withpreview);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fills a slide list page of six 6000×4000 photos cold and warm, runs
 # vipsthumbnail on the same six in the same run, and prints the ratio; the
-# same for photos with a camera preview and for phones' HEICs.
+# same for photos with a camera preview and for phones' HEICs; the page of
+# six photos in Adobe RGB against the same without profiles.
 # Usage: bench/listpage_vs_vips.sh [build folder]
 set -euo pipefail
 build=${1:-build}
@@ -15,6 +16,8 @@ print(f"cold page      {cold:8.1f} ms")
 print(f"warm page      {warm:8.2f} ms")
 print(f"vipsthumbnail  {vips:8.1f} ms (six files, one run)")
 print(f"cold / vips    {cold / vips:8.2f}   (target: at most 0.35)")
+adobe = ms("ColdPageAdobeRgb")
+print(f"six Adobe RGB photos {adobe:8.1f} ms  {adobe / cold:5.2f}x the page without profiles (target: at most 1.1)")
 print(f"with a camera preview in each file:")
 print(f"cold page      {coldp:8.1f} ms")
 print(f"vipsthumbnail  {vipsp:8.1f} ms")

@@ -2,6 +2,7 @@
 // JPEG of it costs what a camera's photo costs to decode.
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <cmath>
@@ -23,4 +24,26 @@ inline QImage photoimage(int width, int height) {
 
 inline void writephoto(const QString &path, int width, int height, int quality = 90) {
   photoimage(width, height).save(path, "JPEG", quality);
+}
+
+// The Adobe RGB (1998) profile Debian's colord-data installs, as cameras set
+// to Adobe RGB embed one.
+inline QByteArray adobergbicc() {
+  QFile file(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy of the JPEG at from with icc in an APP2 ICC_PROFILE marker after its
+// SOI (one marker: the profile is under 64 KB).
+inline void writewithprofile(const QString &from, const QString &to, const QByteArray &icc) {
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly))
+    return;
+  QByteArray bytes = in.readAll();
+  const QByteArray payload = QByteArray("ICC_PROFILE\0\1\1", 14) + icc;
+  const auto length = static_cast<int>(payload.size() + 2);
+  bytes.insert(2, QByteArray("\xFF\xE2", 2) + char(length >> 8) + char(length & 0xFF) + payload);
+  QFile out(to);
+  if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    out.write(bytes);
 }

@@ -17,6 +17,7 @@
 
 #include "../tests/fixtures/camerafile.h"
 #include "photo.h"
+#include "platform/picture/colour/showncolours.h"
 #include "platform/picture/pictureload.h"
 
 namespace {
@@ -54,6 +55,36 @@ void FittedShowFrame(benchmark::State &state) {
     benchmark::DoNotOptimize(loadshowpicture(path, area, area));
 }
 BENCHMARK(FittedShowFrame)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// The same photo as a camera set to Adobe RGB writes it: its fitted frame
+// is converted to sRGB, which is to cost at most a tenth of the decode.
+const std::string &adobephoto() {
+  static const std::string path = [] {
+    const QString p = QFileInfo(photo()).dir().filePath(QStringLiteral("adobe.jpg"));
+    writewithprofile(photo(), p, adobergbicc());
+    return p.toStdString();
+  }();
+  return path;
+}
+
+void FittedAdobeRgbShowFrame(benchmark::State &state) {
+  const QSize area(1920, 1080 - 32);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadshowpicture(adobephoto(), area, area));
+}
+BENCHMARK(FittedAdobeRgbShowFrame)->Unit(benchmark::kMillisecond);
+
+// The conversion alone, on a fitted frame's pixels.
+void ConvertFittedFrame(benchmark::State &state) {
+  const QImage frame = photoimage(1620, 1048);
+  const QByteArray icc = adobergbicc();
+  for (auto _ : state) {
+    QImage image = frame.copy();
+    showincolour(image, icc);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(ConvertFittedFrame)->Unit(benchmark::kMillisecond);
 
 // A phone's portrait: the same photo stored on its side, with the EXIF turn.
 const std::string &turnedphoto() {

@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(sldfile settings cp932 bmp ico jpeg jpegdc metafile png gif webp tiff heic)
+[ ${#targets[@]} -gt 0 ] || targets=(sldfile settings cp932 bmp ico jpeg jpegdc metafile png gif webp tiff heic iccprofile)
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \

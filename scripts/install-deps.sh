@@ -8,6 +8,8 @@ packages=(
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   libjpeg62-turbo-dev libexif-dev libheif-dev libfontconfig-dev
+  # pictures' colour profiles: Little CMS, the display's profile from X, PNG's zlib
+  liblcms2-dev libxcb1-dev zlib1g-dev
   # the video export: appsrc and the discoverer (gstreamer-app, gstreamer-pbutils)
   libgstreamer-plugins-base1.0-dev
   # MIDI sounds decoded for an exported video (GStreamer's fluidsynth decoder)
@@ -15,10 +17,15 @@ packages=(
   # runtime: media backend, Japanese fonts and dialog translations
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   fonts-ipafont-gothic qt6-translations-l10n qt6-image-formats-plugins
+  # runtime: the characters symbol fonts (Symbol, Wingdings, Webdings) draw in metafiles
+  fonts-dejavu-core fonts-opensymbol fonts-symbola
   # runtime: a native window on a Wayland desktop
   qt6-wayland
-  # tests and real-window runs (heif-enc makes the tests' HEIC pictures)
-  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples
+  # tests and real-window runs (heif-enc makes the tests' HEIC pictures,
+  # ffmpeg the AVIs in old Windows codecs)
+  libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples ffmpeg
+  # colour tests: real profiles and Little CMS's own converter to compare with
+  icc-profiles-free colord-data ghostscript liblcms2-utils
   # end-to-end runs under a real window manager with a panel
   openbox tint2 x11-utils
   # end-to-end runs on a Wayland compositor with no screen (weston's headless backend)

@@ -1,6 +1,5 @@
 #include "app/exportcommand.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -9,10 +8,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/commandshow.h"
 #include "core/ownfiles.h"
 #include "core/settings.h"
 #include "core/sld0.h"
-#include "core/sldread.h"
 #include "platform/export/videoexport.h"
 #include "platform/system/appsetup.h"
 #include "platform/system/workingfolder.h"
@@ -20,7 +19,7 @@
 #include "platform/widgets/formstyle.h"
 
 namespace {
-const char *const usage = "使い方: quillane --export SHOW.sld OUT.mp4|OUT.webm "
+const char *const usage = "quillane --export SHOW.sld OUT.mp4|OUT.webm "
                           "[--size 1280x720|1920x1080|3840x2160] [--range FIRST-LAST] [--seed N] "
                           "[--transition tiles|crossfade|kenburns] [--fps 30|60]";
 
@@ -30,7 +29,8 @@ QTextStream &err() {
 }
 
 int usageerror(const QString &why) {
-  err() << "quillane: " << why << "\n" << QString::fromUtf8(usage) << Qt::endl;
+  err() << "quillane: " << why << "\n"
+        << QStringLiteral("使い方: ") << QString::fromUtf8(usage) << Qt::endl;
   return 2;
 }
 
@@ -122,16 +122,6 @@ std::optional<ExportOptions> parseoptions(const QStringList &args, QString &why)
   return options;
 }
 
-// A path given on the command line: relative to the folder the command was
-// typed in (the launcher tells it, as it starts the program in its working
-// folder).
-std::string commandpath(const QString &path) {
-  QString base = qEnvironmentVariable("QUILLANE_CALLERDIR");
-  if (base.isEmpty())
-    base = QDir::currentPath();
-  return tonative(QDir::cleanPath(QDir(base).absoluteFilePath(path)));
-}
-
 // The working folder as the editor sets it up: the pictures the show
 // falls back on, and the background colour and effect from the settings
 // file.
@@ -143,11 +133,10 @@ void setupworkingfolder() {
   showtransition = settings.transition;
 }
 
-// Reads the slide file into gfile; false, with the reason told, when there
-// is nothing to export.
+// Reads the slide file into gfile as the editor's open does; false, with the
+// reason told, when there is nothing to export.
 bool loadshow(const std::string &show) {
-  const SldLoad load = readsldfile(gfile, show);
-  if (!load.opened) {
+  if (!loadcommandshow(show).opened) {
     err() << "quillane: "
           << QStringLiteral("スライドファイル %1 を開けません").arg(fromnative(show)) << Qt::endl;
     return false;
@@ -160,13 +149,13 @@ bool loadshow(const std::string &show) {
 }
 
 // The export's settings for the loaded show.
-VideoExportSettings exportsettings(const ExportOptions &options) {
+VideoExportSettings exportsettings(const ExportOptions &options, const std::string &output) {
   VideoExportSettings settings = options.settings;
   // The range as the range dialog bounds it.
   const int last = std::max(showlastframe(gfile), 1);
   settings.from = options.range ? std::clamp(options.range->first, 1, last) : 1;
   settings.to = options.range ? std::clamp(options.range->second, 1, last) : last;
-  settings.output = commandpath(options.files[1]);
+  settings.output = output;
   settings.background = bgcolour();
   settings.transition = options.transition.value_or(showtransition);
   settings.homedir = homedir;
@@ -214,6 +203,10 @@ int report(const VideoExportResult &result, const VideoExportSettings &settings,
 }
 } // namespace
 
+const char *exportusage() {
+  return usage;
+}
+
 bool isexportcommand(int argc, char *argv[]) {
   return argc > 1 && std::strcmp(argv[1], "--export") == 0;
 }
@@ -229,10 +222,14 @@ int runexportcommand(int argc, char *argv[]) {
   const auto options = parseoptions(QGuiApplication::arguments(), why);
   if (!options)
     return usageerror(why);
+  // Both named from the folder the command was typed in, before the show's
+  // folder becomes current.
+  const std::string show = commandpath(options->files[0]);
+  const std::string output = commandpath(options->files[1]);
   setupworkingfolder();
-  if (!loadshow(commandpath(options->files[0])))
+  if (!loadshow(show))
     return 1;
-  const VideoExportSettings settings = exportsettings(*options);
+  const VideoExportSettings settings = exportsettings(*options, output);
   QElapsedTimer clock;
   clock.start();
   const VideoExportResult result = runexport(settings, clock);

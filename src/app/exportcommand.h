@@ -3,6 +3,8 @@
 // It runs without a window and reports on stderr.
 #pragma once
 
+// Its line of the program's usage.
+const char *exportusage();
 // Whether the arguments ask for the export rather than the editor.
 bool isexportcommand(int argc, char *argv[]);
 // Runs it: 0 when the file is written, 1 when the export failed, 2 for

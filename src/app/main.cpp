@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/exportcommand.h"
+#include "app/commandline.h"
 #include "app/startfile.h"
 #include "forms/forms.h"
 #include "forms/sld1.h"
@@ -9,14 +9,14 @@
 #include "platform/widgets/firstpaint.h"
 
 int main(int argc, char *argv[]) {
-  if (isexportcommand(argc, argv))
-    return runexportcommand(argc, argv);
+  if (const auto answered = answercommandline(argc, argv))
+    return *answered;
   askforshortslices(); // before any thread starts: they inherit it
   returnpicturememory();
   std::jthread fontconfiguration = readfontconfiguration();
   QApplication app(argc, argv);
   fontconfiguration.join();
-  QApplication::setApplicationName(QStringLiteral("Quillane Ver1.88M"));
+  QApplication::setApplicationName(QString::fromUtf8(programversion));
   mapjapanesefonts();
   loadjapanesetranslations(app);
 

@@ -14,6 +14,14 @@ FitSize fitsize(int picw, int pich, int areaw, int areah) {
   return {areaw, static_cast<int>(std::max<std::int64_t>(1, h * areaw / w))};
 }
 
+bool sameshape(int picw, int pich, int areaw, int areah) {
+  if (picw <= 0 || pich <= 0 || areaw <= 0 || areah <= 0)
+    return true;
+  const double ratio = double(picw) * areah / (double(pich) * areaw);
+  constexpr double tolerance = 1.05;
+  return ratio <= tolerance && ratio * tolerance >= 1;
+}
+
 FitSize showarea(int windowwidth, int windowheight, int topoffset) {
   return {windowwidth, std::max(windowheight - topoffset, 0)};
 }

@@ -12,6 +12,12 @@ struct FitSize {
 // leaves the picture as it is.
 FitSize fitsize(int picw, int pich, int areaw, int areah);
 
+// Whether a picture of picw×pich has, to within a few per cent (5 % of the
+// ratio of its sides), the shape of an area of areaw×areah: stretched to the
+// area, it does not look distorted. A 4:3 picture has the shape of 201×151.
+// Empty sizes count as the same shape.
+bool sameshape(int picw, int pich, int areaw, int areah);
+
 // The area of a show window in which the reveal's placement shows a picture
 // whole: the window's width, and its height below topoffset (a picture taller
 // than four fifths of the window stands at topoffset).

@@ -65,15 +65,10 @@ bool attrtest(const std::string &name, unsigned mask) {
   return (fileattributes(name) & mask) == mask;
 }
 
-bool filecopy(const std::string &source, const std::string &dest, const CopyProgress &progress,
+namespace {
+// Copies source onto the file target (a full native name).
+bool copyonto(const std::string &source, const std::string &target, const CopyProgress &progress,
               const WriteFn &write) {
-  std::string target = fullpath(dest);
-  if (attrtest(target, faDirectory)) {
-    if (target.back() != '/')
-      target += '/';
-    target += filename(source);
-  }
-
   Source in;
   in.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat from {};
@@ -119,15 +114,13 @@ bool filecopy(const std::string &source, const std::string &dest, const CopyProg
   return true;
 }
 
-namespace {
-
 // Whether two files hold the same bytes; false when either cannot be read.
 bool samebytes(const std::string &a, const std::string &b) {
   Source one, two;
   one.fd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
   two.fd = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat sa {
-  }, sb{};
+  struct stat sa {};
+  struct stat sb {};
   if (one.fd < 0 || two.fd < 0 || ::fstat(one.fd, &sa) != 0 || ::fstat(two.fd, &sb) != 0 ||
       !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode))
     return false;
@@ -170,7 +163,7 @@ constexpr std::size_t shownclashes = 10;
 
 } // namespace
 
-void checkcopy(const std::vector<std::string> &sources, const std::string &folder) {
+void checkcopy(const std::vector<NamedCopy> &copies, const std::string &folder) {
   const std::string target = fullpath(folder);
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0)
@@ -183,11 +176,12 @@ void checkcopy(const std::vector<std::string> &sources, const std::string &folde
   // Materials by the name they get in the folder, in the order met.
   std::vector<std::string> names;
   std::map<std::string, std::vector<std::string>> byname;
-  for (const auto &source : sources) {
-    auto &group = byname[filename(source)];
+  for (const auto &copy : copies) {
+    const std::string name = copy.name.empty() ? filename(copy.source) : copy.name;
+    auto &group = byname[name];
     if (group.empty())
-      names.push_back(filename(source));
-    group.push_back(source);
+      names.push_back(name);
+    group.push_back(copy.source);
   }
   std::vector<std::string> clashes;
   for (const auto &name : names) {
@@ -230,22 +224,47 @@ void checkcopy(const std::vector<std::string> &sources, const std::string &folde
       ArgText::utf8);
 }
 
+bool filecopy(const std::string &source, const std::string &dest, const CopyProgress &progress,
+              const WriteFn &write) {
+  std::string target = fullpath(dest);
+  if (attrtest(target, faDirectory)) {
+    if (target.back() != '/')
+      target += '/';
+    target += filename(source);
+  }
+  return copyonto(source, target, progress, write);
+}
+
 bool copyfiles(const std::vector<std::string> &sources, const std::string &folder,
                const CopyProgress &progress, const WriteFn &write) {
+  std::vector<NamedCopy> copies;
+  for (const auto &source : sources)
+    copies.push_back({source, {}});
+  return copyfilesas(copies, folder, progress, write);
+}
+
+bool copyfilesas(const std::vector<NamedCopy> &copies, const std::string &folder,
+                 const CopyProgress &progress, const WriteFn &write) {
   std::uint64_t total = 0;
-  for (const auto &source : sources) {
+  for (const auto &copy : copies) {
     struct stat st {};
-    if (::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(copy.source.c_str(), &st) == 0 && S_ISREG(st.st_mode))
       total += static_cast<std::uint64_t>(st.st_size);
   }
   std::uint64_t before = 0;
-  for (const auto &source : sources) {
+  for (const auto &copy : copies) {
     std::uint64_t size = 0;
     const auto each = [&](std::uint64_t done, std::uint64_t) {
       size = done;
       return !progress || progress(before + done, total);
     };
-    if (!filecopy(source, folder, each, write))
+    const std::string full = fullpath(folder);
+    const bool copied =
+        copy.name.empty()
+            ? filecopy(copy.source, folder, each, write)
+            : copyonto(copy.source, full + (full.ends_with('/') ? "" : "/") + copy.name, each,
+                       write);
+    if (!copied)
       return false;
     before += size;
   }

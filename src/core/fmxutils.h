@@ -41,19 +41,30 @@ using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 bool filecopy(const std::string &source, const std::string &dest, const CopyProgress &progress = {},
               const WriteFn &write = {});
 
-// Refuses a copy of sources (native names) into folder that would destroy a
-// file, before anything is copied: a folder that is an existing file (every
-// material would replace it in turn), two different files of one name, or a
-// file of that name already in the folder with other bytes. Files with the
-// same bytes are no clash; sources that cannot be read are left to the copy
-// to report. Raises a message naming the clashes.
-void checkcopy(const std::vector<std::string> &sources, const std::string &folder);
-
 // Copies the files in order into folder; progress counts over all of them
 // (sizes taken at the start). Stops at the first error, keeping what was
 // copied before it. Returns false when progress cancelled.
 bool copyfiles(const std::vector<std::string> &sources, const std::string &folder,
                const CopyProgress &progress = {}, const WriteFn &write = {});
+
+// A file to copy and the name it gets in the folder; an empty name keeps its
+// own.
+struct NamedCopy {
+  std::string source, name;
+};
+// As copyfiles, each file under its given name: a material found under
+// another spelling is copied under the name the slide file gives it.
+bool copyfilesas(const std::vector<NamedCopy> &copies, const std::string &folder,
+                 const CopyProgress &progress = {}, const WriteFn &write = {});
+
+// Refuses the copies (native names) into folder that would destroy a
+// file, before anything is copied: a folder that is an existing file (every
+// material would replace it in turn), two different files of one name, or a
+// file of that name already in the folder with other bytes (each judged
+// under the name it gets there). Files with the
+// same bytes are no clash; sources that cannot be read are left to the copy
+// to report. Raises a message naming the clashes.
+void checkcopy(const std::vector<NamedCopy> &copies, const std::string &folder);
 
 // The materials the save window copies into savefolder (table text): of
 // entries 0 to the last used frame, the picture then the sound, skipping

@@ -211,6 +211,7 @@ std::string readwhole(int fd) {
 }
 
 // Puts bytes back as the whole content of fd; false when that fails too.
+// Cutting the file to their size gives back the room taken ahead.
 bool putback(int fd, const std::string &bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -3,17 +3,22 @@
 #include <optional>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/picture/pictureload.h"
 #include "platform/text/fieldvalidator.h"
 #include "platform/text/sjiscodec.h"
 
 namespace {
-void refuse(const QStringList &paths) {
+void refuse(const QString &why, const QStringList &paths) {
   QStringList shown;
   for (const QString &path : paths)
     shown << showcontrols(path);
-  dialogs().error(QStringLiteral("次のファイルは名前にスライドファイルで使えない文字を含むため、"
-                                 "登録しませんでした。\n") +
-                  shown.join(QLatin1Char('\n')));
+  dialogs().error(why + shown.join(QLatin1Char('\n')));
+}
+
+void refuse(const QStringList &paths) {
+  refuse(QStringLiteral("次のファイルは名前にスライドファイルで使えない文字を含むため、"
+                        "登録しませんでした。\n"),
+         paths);
 }
 
 // A line end (or Ctrl-Z) in a Linux file name would end the slide file's
@@ -27,13 +32,19 @@ std::optional<std::string> tablepath(const QString &path) {
 
 std::vector<std::string> registrablepaths(const QStringList &chosen) {
   std::vector<std::string> paths;
-  QStringList refused;
+  QStringList refused, unreadable;
   for (const QString &path : chosen) {
-    if (auto bytes = tablepath(path))
+    if (!readablepicturename(tonative(path)))
+      unreadable << path;
+    else if (auto bytes = tablepath(path))
       paths.push_back(*bytes);
     else
       refused << path;
   }
+  if (!unreadable.isEmpty())
+    refuse(QStringLiteral("次のファイルはこのプログラムが読める画像の種類ではないため、"
+                          "登録しませんでした。\n"),
+           unreadable);
   if (!refused.isEmpty())
     refuse(refused);
   return paths;
@@ -51,11 +62,16 @@ FileDialog batchpicturedialog() {
   d.kind = FileDialog::openpictures;
   d.title = QStringLiteral("一括登録");
   d.lastname = QStringLiteral("*.jpg;*.bmp;*.emf;*.wmf;*.ico");
+  const QString others =
+      QStringLiteral("*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+  const QString every = QStringLiteral("*.bmp;*.ico;*.emf;*.wmf;*.jpg;") + others;
   d.filter =
       QStringLiteral("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
                      "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
-                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|"
-                     "その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
-                     "*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+                     "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg|") +
+      QStringLiteral("その他の画像 (%1)|%1|読める画像すべて (%2)|%2").arg(others, every);
+  // It opens on every kind the program reads: the designed first entry hides
+  // today's photos (PNG, HEIC, WebP...).
+  d.filterindex = 7;
   return d;
 }

@@ -9,9 +9,10 @@
 
 #include "platform/dialogs/dialogs.h"
 
-// The chosen paths as table text, in the dialog's order. A path a slide file
-// cannot hold (a character CP932 has no code for, a line end or another
-// control character) is left out, and the user is told which.
+// The chosen pictures' paths as table text, in the dialog's order. A file of
+// a kind the program does not read, and a path a slide file cannot hold (a
+// character CP932 has no code for, a line end or another control character),
+// are left out, and the user is told which.
 std::vector<std::string> registrablepaths(const QStringList &chosen);
 
 // A single chosen file (a sound, the main music) as table text; nothing, with
@@ -19,5 +20,6 @@ std::vector<std::string> registrablepaths(const QStringList &chosen);
 std::optional<std::string> registrablepath(const QString &chosen);
 
 // The batch registration dialog "一括登録" the editor and the list each own:
-// the designed picture kinds, then the kinds read beyond those five.
+// the designed picture kinds, then the kinds read beyond those five, then
+// every kind the program reads, the entry it opens on.
 FileDialog batchpicturedialog();

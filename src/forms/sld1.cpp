@@ -76,7 +76,6 @@ void TForm1::createcontrols() {
 
   // The control panel, above the picture so that a whole picture goes under it.
   Panel1 = panel(this, 0, 390, 791, 181);
-  Panel1->setCursor(Qt::PointingHandCursor);
   Shape1 = shape(Panel1, 0, 120, 321, 51);
   Shape2 = shape(Panel1, 330, 120, 321, 51);
   Label3 = label(Panel1, QStringLiteral("画像ﾌｧｲﾙ名"), 10, 6);
@@ -131,8 +130,13 @@ void TForm1::createcontrols() {
   Shape2->lower();
   // A drag starts from the panel itself: a press on its labels and frames
   // is theirs, not passed on to the panel.
-  for (QWidget *part : std::initializer_list<QWidget *>{Label1, Label3, Label4, Shape1, Shape2})
+  const auto drawn = {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label3),
+                      static_cast<QWidget *>(Label4), static_cast<QWidget *>(Shape1),
+                      static_cast<QWidget *>(Shape2)};
+  for (QWidget *part : drawn)
     part->setAttribute(Qt::WA_NoMousePropagation);
+  // The hand on the panel and the parts drawn on it, not on its controls.
+  handonsurface(Panel1, drawn);
 
   // Dialog components.
   // Each offers its default name until a file is chosen in it.
@@ -241,7 +245,7 @@ void TForm1::FormCreate() {
   showto = 1;
   manualfrom = 1;
   lastframe = 999;
-  paneldrag = false;
+  paneldrag.clear();
   panelhidden = false;
   ::sethints(*qApp, 100);
   sethints();
@@ -253,7 +257,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
     if (e->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent *>(e)->key();
       guard([&] { Edit5KeyDown(key); });
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
+    } else if (e->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
       guard([this] { Edit5DblClick(); });
     }
   } else if (watched == Panel1) {
@@ -278,8 +283,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent *) {
-  guard([this] { Image1DblClick(); });
+void TForm1::mouseDoubleClickEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton)
+    guard([this] { Image1DblClick(); });
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent *e) {

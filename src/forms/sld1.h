@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/widgets/activatedform.h"
+#include "platform/widgets/paneldrag.h"
 #include <optional>
 #include <string>
 #include <utility>
@@ -85,8 +86,7 @@ public:
   int curframe = 1;
   std::string lastfile; // native file name
   bool autoload = false;
-  bool paneldrag = false;
-  int dragx = 0, dragy = 0;
+  PanelDrag paneldrag; // the control panel's drag; its grabbed point is dragx, dragy
   bool panelhidden = false;
   bool wasautosize = false;
 

@@ -18,6 +18,7 @@
 #include "forms/sld7.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
 #include "platform/widgets/picturebox.h"
@@ -160,7 +161,7 @@ void TForm1::deletecurrentframe() {
   // editframe stay as they are.
   const gfileb &frame = current(curframe);
   Image1->setpicture(
-      loadpicture(frame.image.empty() ? homedir + mascotbmp : nativename(frame.image)));
+      loadpicture(frame.image.empty() ? homedir + mascotbmp : materialfile(frame.image)));
   Edit1->setText(fromcp932(frame.image));
   Edit2->setText(fromcp932(frame.comment));
   Edit4->setText(fromcp932(frame.sound));

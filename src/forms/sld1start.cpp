@@ -15,6 +15,7 @@
 #include "forms/sld1.h"
 #include "forms/sld4.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/openwith.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
@@ -43,6 +44,8 @@ void TForm1::readsld(const std::string &path) {
   Edit4->clear();
   Edit3->setText(fromnative(path));
   const SldLoad load = readsldfile(gfile, path);
+  // A show made on Windows finds its materials beside it.
+  findmaterialsbeside(load.opened ? path : std::string());
   if (!load.opened) {
     slidefile = "no file";
     Edit3->setText(QStringLiteral("no file"));

@@ -11,6 +11,7 @@
 #include "core/strtoint.h"
 #include "forms/sld1.h"
 #include "platform/picture/cache/picturecache.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/workingfolder.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/picturebox.h"
@@ -64,7 +65,7 @@ void TForm1::showpicture(const gfileb &frame) {
   } else {
     QImage picture;
     try {
-      picture = picturecache().load(nativename(frame.image), viewof(*Image1));
+      picture = picturecache().load(materialfile(frame.image), viewof(*Image1));
     } catch (const std::exception &) {
       picture = ownpicture(mascotbmp);
     }
@@ -87,7 +88,7 @@ void TForm1::lookahead() {
     if (n >= 1 && n <= maxframe) {
       const gfileb &e = gfile[static_cast<std::size_t>(n)];
       if (!e.image.empty() && !ismovieframe(e.sound))
-        paths.push_back(nativename(e.image));
+        paths.push_back(materialfile(e.image));
     }
   picturecache().ahead(paths, viewof(*Image1));
 }
@@ -190,32 +191,23 @@ void TForm1::togglepanel() {
 }
 
 void TForm1::Panel1MouseDown(QPoint at) {
-  paneldrag = true;
-  setscreencursor(Qt::DragMoveCursor);
-  dragx = at.x();
-  dragy = at.y();
+  paneldrag.press(at);
 }
 
 void TForm1::Panel1MouseMove(QPoint at) {
-  if (paneldrag)
-    Panel1->move(Panel1->x() + at.x() - dragx, Panel1->y() + at.y() - dragy);
+  paneldrag.carry(Panel1, at);
 }
 
 void TForm1::Panel1MouseUp() {
-  if (!paneldrag)
-    return;
-  paneldrag = false;
-  setscreencursor(Qt::ArrowCursor);
+  paneldrag.release();
 }
 
 void TForm1::FormMouseMove(QPoint at) {
-  if (paneldrag)
-    Panel1->move(at.x() + 2, at.y() + 2);
+  paneldrag.follow(Panel1, at);
 }
 
 void TForm1::Image1MouseMove(QPoint at) {
-  if (paneldrag)
-    Panel1->move(Image1->x() + at.x() + 2, Image1->y() + at.y() + 2);
+  paneldrag.follow(Panel1, Image1->pos() + at);
 }
 
 void TForm1::CheckBox1Click() {

@@ -63,6 +63,7 @@ void TForm2::createcontrols() {
     const bool large = k < 2; // the first two boxes are a pixel larger
     Images[k] = place<PictureBox>(this, x, top, large ? 201 : 200, large ? 151 : 150);
     Images[k]->setstretch(true);
+    Images[k]->setkeepshape(true); // a portrait photo is not squeezed to the box
     Images[k]->setAccessibleName(QStringLiteral("コマ %1 の画像").arg(k + 1));
     Numbers[k] = edit(this, x, top + 160, 41, 23, true);
     Numbers[k]->setAccessibleName(QStringLiteral("コマ番号 %1").arg(k + 1));
@@ -179,7 +180,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *e) {
     if (e->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent *>(e)->key();
       guard([&] { Edit15KeyDown(key); });
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
+    } else if (e->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
       guard([this] { Edit15DblClick(); });
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/picture/pictureclipboard.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
 #include "platform/widgets/picturebox.h"
@@ -118,7 +119,7 @@ void TForm2::pick(int n, bool swap) {
 }
 
 void TForm2::copytoclipboard(int n) {
-  const std::string path = nativename(gfile[static_cast<std::size_t>(n)].image);
+  const std::string path = materialfile(gfile[static_cast<std::size_t>(n)].image);
   Image7->setpicture(loadpicture(path));
   copypicture(path, Image7->picture());
 }

@@ -11,6 +11,7 @@
 #include "core/strtoint.h"
 #include "forms/sld2.h"
 #include "platform/picture/cache/thumbnailcache.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/picturebox.h"
 
@@ -35,7 +36,7 @@ QImage opaque(const QImage &picture) {
 std::string picturepath(const gfileb &e) {
   if (ismovieframe(e.sound))
     return homedir + avibmp;
-  return e.image.empty() ? std::string() : nativename(e.image);
+  return e.image.empty() ? std::string() : materialfile(e.image);
 }
 } // namespace
 

@@ -11,8 +11,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
 
 #include "core/ownfiles.h"
 #include "core/sld0.h"
@@ -20,6 +18,7 @@
 #include "platform/dialogs/guard.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/openwith.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/formstyle.h"
@@ -43,6 +42,7 @@ TForm3::TForm3(QWidget *parent)
   // puts it above its panels.
   setWindowState(Qt::WindowFullScreen);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  MediaPlayer1->setmovietop([this] { return topoffset; }); // a movie stands where a picture does
 
   Panel1 = new QFrame(this);
   Panel1->setGeometry(0, 0, 1291, captionbarheight);
@@ -125,22 +125,20 @@ void TForm3::startorend() {
   Button1->setText(QStringLiteral("End"));
   Edit1->resize(width(), Edit1->height());
   Edit1->setToolTip(QString::fromUtf8(edit1hint));
-  // The frame clock counts from the click: the first picture's decoding is
-  // part of its first second, not added to the show.
-  started_.start();
-  seconds_ = 0;
+  // The first frame comes on time, whatever an earlier showing's clock says.
+  started_.invalidate();
   clock.start(gfile, showfrom, showto);
+  // The frame clock counts from the first frame on the screen: decoding its
+  // picture takes nothing from its first second.
+  started_.start();
+  beat_.start(0);
   if (clock.clockon())
     armclock();
   decodenext();
 }
 
 void TForm3::armclock() {
-  // Each second is due at the show's start plus the seconds counted so far,
-  // so a late tick (a slow frame change) never delays the ones after it.
-  ++seconds_;
-  const qint64 due = seconds_ * qint64{1000} - started_.elapsed();
-  Timer1->start(static_cast<int>(std::clamp<qint64>(due, 0, 1000)));
+  Timer1->start(static_cast<int>(beat_.next(started_.elapsed())));
 }
 
 void TForm3::Timer1Timer() {
@@ -149,6 +147,8 @@ void TForm3::Timer1Timer() {
   clock.tick(gfile, showfrom);
   if (!clock.clockon())
     Timer1->stop();
+  else if (const auto wait = beat_.after(started_.elapsed()))
+    Timer1->start(static_cast<int>(*wait)); // a slow frame change keeps its frame's second
   else if (clock.showpos != shown)
     decodenext();
 }
@@ -191,9 +191,7 @@ EffectPlan TForm3::effect(int n) const {
 qint64 TForm3::late() const {
   // A frame change comes on the frame clock's tick for the second counted
   // before the one armed now (the first at Start itself).
-  return clock.clockon() && started_.isValid()
-             ? started_.elapsed() - std::max<qint64>(seconds_ - 1, 0) * 1000
-             : 0;
+  return clock.clockon() && started_.isValid() ? started_.elapsed() - beat_.lastdue() : 0;
 }
 
 void TForm3::drawframe(int n) {
@@ -202,7 +200,7 @@ void TForm3::drawframe(int n) {
     screen_.fill();
   PictureRegion picture;
   try {
-    picture = ahead_.take(nativename(gfile[static_cast<std::size_t>(n)].image), screen_.limit(),
+    picture = ahead_.take(materialfile(gfile[static_cast<std::size_t>(n)].image), screen_.limit(),
                           screen_.fitarea(topoffset));
   } catch (const std::exception &) {
     try {
@@ -232,7 +230,7 @@ void TForm3::decodenext() {
     return;
   const std::string &image = gfile[static_cast<std::size_t>(n)].image;
   if (!image.empty())
-    ahead_.start(nativename(image), screen_.limit(), screen_.fitarea(topoffset));
+    ahead_.start(materialfile(image), screen_.limit(), screen_.fitarea(topoffset));
 }
 
 void TForm3::Timer2Timer() {
@@ -252,12 +250,14 @@ void TForm3::mouseDoubleClickEvent(QMouseEvent *event) {
   // are not the picture area.
   if (Panel1->isVisible() && Panel1->geometry().contains(event->position().toPoint()))
     return;
-  guard([this] { FormDblClick(); });
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-    guard([this] { Edit1DblClick(); });
+    if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+      guard([this] { Edit1DblClick(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -71,6 +71,6 @@ private:
 
   RevealScreen screen_;
   PictureAhead ahead_;
-  QElapsedTimer started_; // the frame clock's start
-  qint64 seconds_ = 0;    // the frame clock's seconds armed so far
+  QElapsedTimer started_; // the show's own time, from its first frame on the screen
+  FrameBeat beat_;        // when the frame clock's ticks are due
 };

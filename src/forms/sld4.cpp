@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/guard.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/openwith.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
@@ -57,7 +58,6 @@ TForm4::TForm4(QWidget *parent)
 
   Panel1 = place<QFrame>(this, 0, 0, 1600, captionbarheight);
   Panel1->setAutoFillBackground(true);
-  Panel1->setCursor(Qt::PointingHandCursor);
   Button2 = arrow(Panel1, "←", 6);
   Button3 = arrow(Panel1, "→", 36);
   Edit1 = place<QLineEdit>(Panel1, 80, 0, 691, captionlineheight);
@@ -67,11 +67,12 @@ TForm4::TForm4(QWidget *parent)
   Panel2 = place<QFrame>(this, 0, 50, 761, 41);
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel2->setAutoFillBackground(true);
-  Panel2->setCursor(Qt::PointingHandCursor);
   Panel2->hide();
   Edit2 = place<QLineEdit>(Panel2, 20, 10, 725, 23);
   Edit2->setReadOnly(true);
   Edit2->setAccessibleName(QStringLiteral("画像ファイル名"));
+  handonsurface(Panel1);
+  handonsurface(Panel2);
   for (QObject *o : {static_cast<QObject *>(Panel1), static_cast<QObject *>(Panel2),
                      static_cast<QObject *>(Edit1)})
     o->installEventFilter(this);
@@ -107,7 +108,7 @@ void TForm4::FormCreate() {
   Edit1->clear();
   manual.create(gfile);
   screen_.create();
-  showdrag = false;
+  showdrag.clear();
   nameshown = false;
   Edit1->show();
   Panel1->resize(1280, Panel1->height());
@@ -138,7 +139,7 @@ void TForm4::FormShow() {
   manual.start(answer.toStdString());
   Edit1->show();
   Panel1->resize(1280, Panel1->height());
-  showdrag = false;
+  showdrag.clear();
   manualfrom = manual.pos();
   manual.redraw(gfile);
 }
@@ -158,7 +159,7 @@ void TForm4::setcaption(const std::string &comment) {
 
 void TForm4::drawframe(int n) {
   const PictureRegion picture =
-      loadshowpicture(nativename(frame(n).image), screen_.limit(), screen_.fitarea(0));
+      loadshowpicture(materialfile(frame(n).image), screen_.limit(), screen_.fitarea(0));
   if (showtransition != Transition::tiles) {
     screen_.change(picture, 0, effectplan(showtransition, manualmotionms));
     return;
@@ -222,36 +223,25 @@ void TForm4::Timer2Timer() {
 }
 
 void TForm4::Panel1MouseDown(QPoint at) {
-  showdrag = true;
-  setscreencursor(Qt::DragMoveCursor);
-  showdragx = at.x();
-  showdragy = at.y();
+  showdrag.press(at);
 }
 
 void TForm4::Panel1MouseMove(QPoint at) {
-  if (!showdrag)
-    return;
-  Panel1->move(Panel1->x(), Panel1->y() + at.y() - showdragy);
-  Panel1->move(Panel1->x() + at.x() - showdragx, Panel1->y());
+  showdrag.carry(Panel1, at);
 }
 
 void TForm4::Panel2MouseMove(QPoint at) {
-  if (!showdrag)
-    return;
-  Panel2->move(Panel2->x(), Panel2->y() + at.y() - showdragy);
-  Panel2->move(Panel2->x() + at.x() - showdragx, Panel2->y());
+  showdrag.carry(Panel2, at);
 }
 
 void TForm4::FormMouseMove(QPoint at) {
-  if (showdrag)
-    Panel1->move(at.x() + 2, at.y() + 2); // also when Panel2 is being dragged
+  showdrag.follow(Panel1, at); // also when Panel2 is being dragged
 }
 
 void TForm4::Panel1MouseUp() {
-  setscreencursor(Qt::ArrowCursor);
-  if (!showdrag)
+  setscreencursor(Qt::ArrowCursor); // also after a press that started no drag
+  if (!showdrag.release())
     return;
-  showdrag = false;
   manual.redraw(gfile); // reveals again and starts the sound over
 }
 
@@ -272,8 +262,9 @@ void TForm4::resizeEvent(QResizeEvent *) {
   screen_.resized();
 }
 
-void TForm4::mouseDoubleClickEvent(QMouseEvent *) {
-  guard([this] { FormDblClick(); });
+void TForm4::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 void TForm4::keyPressEvent(QKeyEvent *event) {
@@ -292,7 +283,8 @@ void TForm4::mouseMoveEvent(QMouseEvent *event) {
 bool TForm4::eventFilter(QObject *watched, QEvent *event) {
   if (watched == Edit1) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-      guard([this] { Edit1DblClick(); });
+      if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        guard([this] { Edit1DblClick(); });
       return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include "core/show/manualshow.h"
 #include "platform/show/revealscreen.h"
+#include "platform/widgets/paneldrag.h"
 
 class QFrame;
 class QLineEdit;
@@ -36,8 +37,7 @@ public:
   QTimer *Timer3;            // the one-shot start, 200 ms after creation and each showing
   MediaPlayer *MediaPlayer1; // the frames' sounds and movies, and the main music
 
-  bool showdrag = false;
-  int showdragx = 0, showdragy = 0;
+  PanelDrag showdrag; // either bar's drag; its grabbed point is showdragx, showdragy
   bool nameshown = false;
   ManualShow manual; // the frame on screen, the arrows' rules and the sound upkeep
 

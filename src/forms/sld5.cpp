@@ -64,11 +64,11 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent) {
   Button1 = new QPushButton(QStringLiteral("上の設定で上映へ"), this);
   Button1->setGeometry(70, 180, 151, 51);
   Button1->setFont(formfont(17, pgothic, true));
-  setcolour(Button1, QPalette::ButtonText, Qt::blue);
+  captioncolour(Button1, Qt::blue);
   Button2 = new QPushButton(QStringLiteral("全コマ上映へ"), this);
   Button2->setGeometry(270, 180, 111, 51);
   Button2->setFont(formfont(17, pgothic, true));
-  setcolour(Button2, QPalette::ButtonText, Qt::white);
+  captioncolour(Button2, Qt::white); // vanishes on the face: the button text
   // Below the range, where the dialog has room: whether pictures larger than
   // the screen are shrunk to fit it (every show and the editor follow it).
   CheckBox1 = new QCheckBox(QStringLiteral("大きい画像は画面に合わせて縮小"), this);

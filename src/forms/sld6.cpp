@@ -4,19 +4,21 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "core/apperror.h"
 #include "forms/connect.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/guard.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
+#include "platform/widgets/formprint.h"
 #include "platform/widgets/picturebox.h"
 
 namespace {
@@ -64,7 +66,7 @@ TForm6::~TForm6() = default;
 
 void TForm6::showpicture(const std::string &image) {
   bringup(this);
-  Image1->setpicture(loadpicture(nativename(image)));
+  Image1->setpicture(loadpicture(materialfile(image)));
   setWindowTitle(fromcp932(image));
 }
 
@@ -78,14 +80,17 @@ void TForm6::FormDblClick() {
 
 bool TForm6::eventFilter(QObject *watched, QEvent *event) {
   if (watched == ScrollBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    guard([this] { FormDblClick(); });
+    // Only a left double-click closes the window, as on the picture.
+    if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+      guard([this] { FormDblClick(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm6::mouseDoubleClickEvent(QMouseEvent *) {
-  guard([this] { FormDblClick(); });
+void TForm6::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    guard([this] { FormDblClick(); });
 }
 
 void TForm6::N1Click() {
@@ -96,7 +101,19 @@ void TForm6::print() {
   if (!PrintDialog1)
     PrintDialog1 = std::make_unique<QPrinter>();
   QPrinter &printer = *PrintDialog1;
-  printer.setDocName(windowTitle());
+  // The job's name. Qt's dialog makes a file name of it when it has none, in
+  // the home folder, so it holds no folder of its own.
+  const QString title = windowTitle();
+  printer.setDocName(
+      title.mid(title.lastIndexOf(QRegularExpression(QStringLiteral("[/\\\\]"))) + 1));
+  // Without a print system the printer is a PDF file: offered is one in the
+  // home folder that replaces nothing, again each time until the user names
+  // one.
+  if (printer.outputFormat() == QPrinter::PdfFormat &&
+      (printer.outputFileName().isEmpty() || printer.outputFileName() == offered)) {
+    offered = unusedname(QDir::home(), QStringLiteral("quillane-print"), QStringLiteral(".pdf"));
+    printer.setOutputFileName(offered);
+  }
   if (!dialogs().chooseprinter(printer))
     return;
   printform(printer);
@@ -105,29 +122,7 @@ void TForm6::print() {
 // The client area as it looks now, only what is scrolled into view, on one
 // page from its top-left corner at about its size on screen.
 void TForm6::printform(QPrinter &printer) {
-  const QPixmap image = ScrollBox->viewport()->grab();
-  // Without a print system the printer is a PDF file, which needs a name:
-  // one in the home folder that replaces nothing, and the user is told it.
-  QString named;
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-    named = unusedname(QDir::home(), QStringLiteral("quillane-print"), QStringLiteral(".pdf"));
-    printer.setOutputFileName(named);
-  }
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-      throw AppError("ﾌｧｲﾙ %s を作成できません", tonative(printer.outputFileName()), ArgText::utf8);
-    throw AppError("印刷を開始できません");
-  }
-  const QSizeF size = image.deviceIndependentSize();
-  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-  qreal scale = printer.resolution() / qreal(logicalDpiX());
-  if (!size.isEmpty())
-    scale = std::min({scale, page.width() / size.width(), page.height() / size.height()});
-  painter.drawPixmap(QRectF(QPointF(0, 0), size * scale), image, QRectF(image.rect()));
-  painter.end();
-  if (!named.isEmpty()) {
-    printer.setOutputFileName(QString()); // the next print gets a name of its own again
-    dialogs().inform(QStringLiteral("PDF ファイル %1 に印刷しました").arg(named));
-  }
+  printpage(printer, ScrollBox->viewport()->grab(), logicalDpiX());
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName() == offered)
+    dialogs().inform(QStringLiteral("PDF ファイル %1 に印刷しました").arg(offered));
 }

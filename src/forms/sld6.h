@@ -41,6 +41,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+  QString offered; // the PDF file the print dialog was last offered by us
   void printform(QPrinter &printer);
   void print();
 };

@@ -7,10 +7,12 @@
 
 #include "core/apperror.h"
 #include "core/fmxutils.h"
+#include "core/sjispath.h"
 #include "core/sld0.h"
 #include "core/sldwrite.h"
 #include "forms/connect.h"
 #include "platform/dialogs/guard.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/fieldvalidator.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/formstyle.h"
@@ -130,18 +132,22 @@ void TForm7::saveintofolder() {
   // event loop, and nothing that runs there may change what is copied. A
   // copy that would destroy a file is refused before the slide file is
   // written, so a refusal changes nothing.
-  std::vector<std::string> sources;
+  // Each material goes under the name the saved file gives it, whatever the
+  // spelling it was found by.
+  std::vector<NamedCopy> copies;
   if (CheckBox1->isChecked()) {
     for (const auto &material : materiallist(gfile, savefolder))
-      sources.push_back(nativename(material));
-    checkcopy(sources, nativename(savefolder));
+      copies.push_back({materialfile(material), nativename(namepart(material))});
+    // Nothing to copy (no frame in use): the command ends silently.
+    if (!copies.empty())
+      checkcopy(copies, nativename(savefolder));
   }
   if (writesld(*chosen, PathMode::replace) && CheckBox1->isChecked())
-    copymaterials(sources);
+    copymaterials(copies);
 }
 
-void TForm7::copymaterials(const std::vector<std::string> &sources) {
-  if (sources.empty())
+void TForm7::copymaterials(const std::vector<NamedCopy> &copies) {
+  if (copies.empty())
     return;
   QProgressDialog progress(QStringLiteral("素材ファイルをコピーしています..."),
                            QStringLiteral("中止"), 0, 1000, this);
@@ -151,7 +157,7 @@ void TForm7::copymaterials(const std::vector<std::string> &sources) {
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   progress.setValue(0);
-  copyfiles(sources, nativename(savefolder), [&](std::uint64_t done, std::uint64_t total) {
+  copyfilesas(copies, nativename(savefolder), [&](std::uint64_t done, std::uint64_t total) {
     progress.setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
     return !progress.wasCanceled();
   });

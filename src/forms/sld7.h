@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fmxutils.h"
 #include "core/sjispath.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -54,5 +55,5 @@ private:
   void save(PathMode mode);
   bool takefolder();
   void saveintofolder();
-  void copymaterials(const std::vector<std::string> &sources);
+  void copymaterials(const std::vector<NamedCopy> &copies);
 };

@@ -10,6 +10,7 @@
 #include "core/strtoint.h"
 #include "platform/dialogs/guard.h"
 #include "platform/picture/pictureload.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 #include "platform/widgets/bringup.h"
 #include "platform/widgets/formstyle.h"
@@ -17,7 +18,9 @@
 
 namespace {
 // A list whose mouse-down handler runs after the press has selected the
-// item under the pointer.
+// item under the pointer. Only the left button selects: a right or middle
+// press runs the handler on the selection as it is, so 「選択コマ削除」
+// removes the line the user chose.
 class ListBox : public QListWidget {
 public:
   using QListWidget::QListWidget;
@@ -25,9 +28,18 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent *event) override {
-    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+      QListWidget::mousePressEvent(event);
+    else
+      event->accept();
     if (mousedown)
       mousedown();
+  }
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::LeftButton)
+      QListWidget::mouseReleaseEvent(event);
+    else
+      event->accept();
   }
 };
 
@@ -72,7 +84,7 @@ TForm8::TForm8(QWidget *parent) : QWidget(parent) {
 }
 
 void TForm8::preview(int n) {
-  Image1->setpicture(loadpicture(nativename(gfile.at(static_cast<std::size_t>(n)).image)));
+  Image1->setpicture(loadpicture(materialfile(gfile.at(static_cast<std::size_t>(n)).image)));
 }
 
 void TForm8::addframe(int n) {

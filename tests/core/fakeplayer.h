@@ -22,13 +22,16 @@ public:
     if (!opened_)
       throw AppError("not open");
     done_ = false;
+    playing_ = true;
     log.push_back("play " + name_);
   }
   void close() override {
     if (opened_)
       log.push_back("close");
+    if (playing_)
+      done_ = false; // only a play cut short
+    playing_ = false;
     opened_ = false;
-    done_ = false;
     failed_ = false;
   }
   bool done() const override { return done_; }
@@ -37,14 +40,17 @@ public:
 
   // The play under way reaches its end.
   void finish() {
-    if (opened_)
+    if (playing_)
       done_ = true;
+    playing_ = false;
   }
 
   // The backend refuses the play under way, a moment after it started.
   void fail() {
-    if (opened_)
+    if (playing_) {
       failed_ = true;
+      playing_ = false;
+    }
   }
 
   std::vector<std::string> log;
@@ -56,6 +62,7 @@ public:
 private:
   std::string name_;
   bool opened_ = false;
+  bool playing_ = false;
   bool done_ = true;
   bool failed_ = false;
 };

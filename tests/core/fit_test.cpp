@@ -26,6 +26,22 @@ TEST(Fit, Sizes) {
   }
 }
 
+TEST(Fit, SameShapeWithinAFewPerCent) {
+  struct Case {
+    int picw, pich, areaw, areah;
+    bool same;
+  } const cases[] = {
+      {4000, 3000, 201, 151, true},  {640, 480, 200, 150, true},    {201, 151, 201, 151, true},
+      {4150, 3000, 201, 151, true},  {3850, 3000, 201, 151, true},  {4300, 3000, 201, 151, false},
+      {3700, 3000, 201, 151, false}, {6000, 4000, 201, 151, false}, {1920, 1080, 201, 151, false},
+      {3000, 4000, 201, 151, false}, {8, 8, 200, 150, false},       {0, 0, 201, 151, true},
+      {4000, 3000, 0, 151, true},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(sameshape(c.picw, c.pich, c.areaw, c.areah), c.same)
+        << c.picw << "x" << c.pich << " in " << c.areaw << "x" << c.areah;
+}
+
 TEST(Fit, ShowAreaKeepsAFittedPictureWhole) {
   // Automatic show with its caption bar (topoffset 32), without (0), and the
   // manual show (0): a picture fitted to the area lies wholly on the window.

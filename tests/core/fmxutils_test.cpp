@@ -155,6 +155,16 @@ TEST(MaterialList, EntriesInOrderPictureThenSound) {
   EXPECT_TRUE(materiallist(unused, "D:\\show").empty());
 }
 
+namespace {
+// Copies under their own names.
+std::vector<NamedCopy> ownnames(const std::vector<std::string> &sources) {
+  std::vector<NamedCopy> copies;
+  for (const auto &source : sources)
+    copies.push_back({source, {}});
+  return copies;
+}
+} // namespace
+
 // A copy that would replace a file of other bytes is refused before anything
 // is copied, naming the clash; the same bytes under one name are no clash.
 TEST_F(CopyTest, ClashesAreRefusedBeforeAnythingIsCopied) {
@@ -205,11 +215,22 @@ TEST_F(CopyTest, ClashesAreRefusedBeforeAnythingIsCopied) {
     fs::create_directory(dir.path() / "show");
     if (!c.inshow.empty())
       writebytes(d + "/show/a.bmp", c.inshow);
-    EXPECT_EQ(message([&] { checkcopy(c.sources, c.folder); }), c.said);
+    EXPECT_EQ(message([&] { checkcopy(ownnames(c.sources), c.folder); }), c.said);
     EXPECT_EQ(listing(dir.path() / "show"),
               c.inshow.empty() ? std::vector<std::string>{} : std::vector<std::string>{"a.bmp"});
   }
   EXPECT_EQ(readbytes(d + "/plain"), "a file, not a folder");
+}
+
+// A material found under another spelling is judged under the name the
+// slide file gives it in the folder.
+TEST_F(CopyTest, AClashIsJudgedUnderTheNameTheCopyGets) {
+  writebytes(dir.file("Beach.BMP"), "beach");
+  fs::create_directory(dir.path() / "show");
+  writebytes(dir.file("show/beach.bmp"), "another beach");
+  EXPECT_EQ(message([&] { checkcopy({{"Beach.BMP", {}}}, "show"); }), "no error");
+  EXPECT_NE(message([&] { checkcopy({{"Beach.BMP", "beach.bmp"}}, "show"); }), "no error");
+  EXPECT_EQ(readbytes(dir.file("show/beach.bmp")), "another beach");
 }
 
 TEST_F(CopyTest, ManyClashesAreCounted) {
@@ -222,7 +243,7 @@ TEST_F(CopyTest, ManyClashesAreCounted) {
     sources.push_back(name);
     sources.push_back("x/" + name.substr(0, 1) + "/" + name);
   }
-  const std::string said = message([&] { checkcopy(sources, "show"); });
+  const std::string said = message([&] { checkcopy(ownnames(sources), "show"); });
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 11) << said;
   EXPECT_TRUE(said.ends_with("\nほか 2 件")) << said;
 }

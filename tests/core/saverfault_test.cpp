@@ -240,6 +240,12 @@ protected:
 
   // What differs from a failed save that kept the old file, or nothing.
   std::string failedkeepingold(const WriteFn &write, int errnum) {
+    const auto blocks = [this] {
+      struct stat st {};
+      ::stat(path.c_str(), &st);
+      return st.st_blocks;
+    };
+    const auto before = blocks();
     const std::string said = save(write), expected = GetParam().message(path, errnum);
     if (said != expected)
       return "said " + said + ", expected " + expected;
@@ -247,6 +253,8 @@ protected:
       return "the old bytes are not back: " + std::to_string(readbytes(path).size()) + " bytes";
     if (listing(folder) != std::vector<std::string>{"show.sld"})
       return "another file in the folder";
+    if (blocks() != before)
+      return "the room taken for the new bytes was kept";
     return {};
   }
 };

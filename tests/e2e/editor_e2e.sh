@@ -44,16 +44,37 @@ if [ -n "${E2E_WM-}" ]; then
   waitfor unmapped || fail "the editor was not minimised"
   xdotool windowactivate "$id"
   waitfor mapped || fail "the editor did not come back: $(mapstate)"
-  [ "$(geometry "$editortitle")" = "$before" ] ||
-    fail "the editor came back at $(geometry "$editortitle"), not $before"
+  # The window manager may still be placing it when it is mapped.
+  where() { [ "$(geometry "$editortitle")" = "$before" ]; }
+  waitfor where || fail "the editor came back at $(geometry "$editortitle"), not $before"
   waitfor navy || fail "the editor came back without its picture"
   waitfor bash -c '[ "$(xdotool getactivewindow)" = "$0" ]' "$id" ||
     fail "the editor is not active after coming back"
 fi
 
+# Boxes open over the middle of the window that asked (their client areas'
+# middles within a title bar of each other).
+centred() {
+  local ex ey ew eh bx by bw bh dx dy
+  read -r ex ey ew eh <<< "$(geometry "$editortitle")"
+  read -r bx by bw bh <<< "$(geometry "$1")"
+  dx=$((bx + bw / 2 - ex - ew / 2)) dy=$((by + bh / 2 - ey - eh / 2))
+  [ "${dx#-}" -le 30 ] && [ "${dy#-}" -le 30 ] ||
+    fail "'$1' stands at $bx,$by (${bw}×$bh), the editor at $ex,$ey (${ew}×$eh)"
+}
+gone() { ! visible "$1"; }
+# 一括変更: Panel2 at 100,40 in Panel1, the button at 10,40 in it. Cancelled,
+# the box gives its default, 3, to every frame.
+clickin "$editortitle" 140 480
+waitfor visible "表示間隔一括変更" || fail "no interval box"
+centred "表示間隔一括変更"
+xdotool key Escape
+waitfor gone "表示間隔一括変更" || fail "the interval box stayed"
+
 # おしまい: Panel1 at 0,390, the button at 660,140 (61×31) in the panel.
 clickin "$editortitle" 690 545
 waitfor visible "Quillane Ver1.88M" || fail "no confirmation box"
+centred "Quillane Ver1.88M"
 import -window root "$shots/quit-confirm.png"
 if [ -n "${E2E_WM-}" ]; then
   # A message box asks the window manager for no minimise or maximise

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The export from the command line: no display, relative paths from the
-# current folder, exit codes, no file left behind by a failure.
+# The command line without a display: the help, the version, an unknown
+# option; the export with relative paths from the current folder, the show's
+# bare names beside it, missing pictures told, exit codes, no file left
+# behind by a failure.
 # Usage: export_e2e.sh PROGRAM SHARE
 set -uo pipefail
 program=$1
@@ -16,11 +18,30 @@ fail() {
 mkdir -p "$work/home" "$work/show" "$work/out"
 cp "$share"/mascot.bmp "$share"/avi.bmp "$work/home/"
 cp "$share"/demo/* "$work/show/"
-# The slide file's own paths are relative to the working folder, as in the
-# program: the show's pictures are there.
-cp "$share"/demo/*.jpg "$work/home/"
 cd "$work/home"
-unset DISPLAY
+unset DISPLAY WAYLAND_DISPLAY
+
+"$program" --help > "$work/out.log" 2> "$work/err.log" || fail "--help exited $?"
+grep -q "^使い方: quillane" "$work/out.log" || fail "no usage on stdout: $(cat "$work/out.log")"
+grep -q "quillane --export" "$work/out.log" || fail "the usage lacks the export"
+[ ! -s "$work/err.log" ] || fail "--help wrote to stderr"
+"$program" --version > "$work/out.log" 2> "$work/err.log" || fail "--version exited $?"
+grep -qx "Quillane Ver1.88M" "$work/out.log" || fail "version: $(cat "$work/out.log")"
+for option in --frobnicate -x; do
+  "$program" "$option" > "$work/out.log" 2> "$work/err.log"
+  [ $? -eq 2 ] || fail "the unknown option $option should exit 2"
+  grep -q -- "$option" "$work/err.log" || fail "the unknown option $option is not named"
+  grep -q "^使い方: quillane" "$work/err.log" || fail "no usage after the unknown option $option"
+done
+
+# The show's bare names are beside it, as after opening it in the editor; a
+# missing picture is told, each frame with it.
+sed 's/^natsu\.jpg\r$/nothere.jpg\r/' "$work/show/demo.sld" > "$work/show/gap.sld"
+"$program" --export ../show/gap.sld ../out/gap.webm --size 1280x720 --range 1-4 --seed 1 \
+  2> "$work/err.log" || fail "export with a missing picture exited $?"
+grep -q "コマ 3 の画像 nothere.jpg が見つからない" "$work/err.log" || fail "the missing picture is not told"
+[ "$(grep -c "見つからない" "$work/err.log")" -eq 1 ] || fail "pictures beside the show are not found"
+rm "$work/out/gap.webm"
 
 "$program" --export ../show/demo.sld ../out/two.webm --size 1280x720 --range 2-3 --seed 1 \
   2> "$work/err.log" || fail "export exited $?"

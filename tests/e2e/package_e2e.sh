@@ -59,6 +59,21 @@ home="$HOME/.local/share/quillane"
 mkdir -p "$home"
 cp "$root/usr/share/quillane/demo/fuyu.bmp" "$home/mascot.bmp" # the user's own picture
 
+# The launcher's command line, without a display (and in a home of its own,
+# so the first start below stays the first): the usage, a refusal, and
+# --check from the caller's folder.
+env -u DISPLAY HOME="$work/cli" "$root/usr/bin/quillane" --help > "$work/out.log" 2>&1 || fail "--help exited $?"
+grep -q "quillane \[--here\]" "$work/out.log" && grep -q "quillane --check SHOW.sld" "$work/out.log" ||
+  fail "launcher usage: $(cat "$work/out.log")"
+set +e
+env -u DISPLAY HOME="$work/cli" "$root/usr/bin/quillane" --bogus > "$work/out.log" 2>&1
+[ $? -eq 2 ] || fail "an unknown option should exit 2"
+(cd "$root/usr/share/quillane" && env -u DISPLAY HOME="$work/cli" "$root/usr/bin/quillane" --check demo/demo.sld) \
+  > "$work/out.log" 2>&1
+[ $? -eq 0 ] || fail "--check of the demo: $(cat "$work/out.log")"
+set -e
+grep -q "素材 7 件: そのままあり 7" "$work/out.log" || fail "--check: $(cat "$work/out.log")"
+
 startx
 "$root/usr/bin/quillane" > "$work/out.log" 2>&1 &
 app=$!

@@ -3,7 +3,7 @@
 # photo larger than the screen, a portrait phone photo stored on its side
 # with EXIF orientation 6, a PNG with transparency, an HEIC, and a frame whose
 # movie is a phone's MP4 clip. Each picture is shown whole and upright; the
-# movie gets its window. Screenshots go to $E2E_SCREENSHOTS when set.
+# movie is drawn on the show. Screenshots go to $E2E_SCREENSHOTS when set.
 # Usage: photos_e2e.sh <quillane binary> <share folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -83,11 +83,15 @@ cp "$shots/screen.png" "$shots/photos-png.png"
 # The HEIC 3000×2000 fitted to 1152×768 at 54,32.
 waitfor is cyan 640 400 || fail "the HEIC is not shown"
 cp "$shots/screen.png" "$shots/photos-heic.png"
-# The movie frame: the phone's clip plays in its own window.
-waitfor xdotool search --onlyvisible --name 'clip\.mp4' > /dev/null || fail "no movie window"
-# Its window lies above the show at 0,0 and shows the clip's colour bars.
-moviepicture() { ! is black 40 100; }
-waitfor moviepicture || fail "the movie window shows no picture"
+# The movie frame: the phone's clip plays inside the show, in a 640×480 box
+# where a picture of that size stands (310,112), its colour bars filling the
+# box: the first bar is a light grey.
+moviepicture() {
+  local r g b
+  IFS=, read -r r g b <<< "$(pixel 360 200)"
+  [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && [ "$b" -gt 150 ]
+}
+waitfor moviepicture || fail "the movie is not on the show"
 cp "$shots/screen.png" "$shots/photos-movie.png"
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" ||
   fail "the show did not end"

@@ -104,3 +104,51 @@ TEST(Wayland, EditorListAndAShowToItsEnd) {
   destroyforms();
   QDir::setCurrent(previous);
 }
+
+// A movie frame: the movie is drawn inside the show's own surface (a child
+// window of it), which the compositor cannot stack apart from the show.
+TEST(Wayland, AMovieIsDrawnInsideTheShow) {
+  TempDir dir;
+  for (const char *name : {"mascot.bmp", "avi.bmp", "blank.bmp", "demo/hyoshi.jpg"})
+    copyshare(QString::fromUtf8(name), dir);
+  const std::string movie = dir.file("movie.avi");
+  const std::string command =
+      "gst-launch-1.0 -q videotestsrc num-buffers=100 ! "
+      "video/x-raw,width=320,height=240,framerate=10/1 ! jpegenc ! avimux ! filesink location='" +
+      movie + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(dir.path().string()));
+  createforms();
+  createremainingforms();
+  resettable(gfile, "1");
+  gfile[1] = {"hyoshi.jpg", "movie", "movie.avi", "10"};
+  showfrom = showto = 1;
+  Form3->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+  QTest::mouseClick(Form3->Button1, Qt::LeftButton); // Start
+  QWidget *shown = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QWidget *w : Form3->findChildren<QWidget *>())
+          if (QByteArray(w->metaObject()->className()) == "QVideoWidget" && w->isVisible())
+            shown = w;
+        return shown != nullptr;
+      },
+      5000))
+      << "the movie is on the show";
+  if (shown) {
+    EXPECT_EQ(shown->window(), static_cast<QWidget *>(Form3.get()));
+    for (QWindow *w : Form3->windowHandle()->findChildren<QWindow *>())
+      EXPECT_TRUE(QTest::qWaitFor([w] { return w->isExposed(); }, 5000))
+          << "the compositor maps the movie's part of the show";
+  }
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w != Form3 && w->isVisible() && w->windowHandle() &&
+                 w->windowHandle()->isExposed() && w->geometry().intersects(Form3->geometry()) &&
+                 QByteArray(w->metaObject()->className()) == "QVideoWidget")
+        << "no movie window of its own";
+  Form3->FormDblClick();
+  destroyforms();
+  QDir::setCurrent(previous);
+}

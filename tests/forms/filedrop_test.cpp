@@ -144,6 +144,21 @@ TEST_F(EditorDropTest, PathsASlideFileCannotHoldAreRefusedAsByTheButtons) {
   EXPECT_EQ(gfile, before);
 }
 
+TEST_F(EditorDropTest, NamesOfKindsTheProgramCannotReadAreSaidNotRegistered) {
+  tenframes();
+  f().curframe = 1;
+  ASSERT_TRUE(dropfiles(f(), {pic("a.bmp"), pic("notes.txt"), pic("photo.HEIC"), pic("README")},
+                        Qt::ShiftModifier));
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0],
+            QString::fromUtf8("次のファイルはこのプログラムが読める画像の種類ではないため、"
+                              "登録しませんでした。\n") +
+                pic("notes.txt") + "\n" + pic("README"));
+  EXPECT_EQ(gfile[1].image, dir.file("a.bmp"));
+  EXPECT_EQ(gfile[2].image, dir.file("photo.HEIC"));
+  EXPECT_EQ(gfile[3].comment, "c3");
+}
+
 TEST_F(EditorDropTest, ASlideFileIsLoadedAsTheLoadButtonLoadsIt) {
   std::filesystem::create_directory(dir.file("shows"));
   const auto path = dir.file("shows/x.sld");

@@ -18,12 +18,13 @@ public:
   std::deque<QStringList> files;
   std::deque<QColor> colours;
   std::deque<int> items;        // the index each list choice picks
-  std::deque<QString> printers; // the PDF file each print goes to
+  std::deque<QString> printers; // the PDF file each print goes to; null: the one offered
 
   // What was asked.
-  QStringList asked; // "input caption|prompt|default", "confirm text", "files title|filter",
-                     // "item caption|prompt|items|current"
-  QStringList names; // the file name each file dialog offered
+  QStringList asked;      // "input caption|prompt|default", "confirm text", "files title|filter",
+                          // "item caption|prompt|items|current"
+  QStringList names;      // the file name each file dialog offered
+  QStringList printnames; // the output file each print dialog offered, and the job's name
   QStringList informs;
   QStringList errors;
 
@@ -68,10 +69,13 @@ public:
 
   bool chooseprinter(QPrinter &printer) override {
     asked << "print";
+    printnames << printer.outputFileName() + "|" + printer.docName();
     if (printers.empty())
       return false;
+    const QString chosen = take(printers, QString());
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(take(printers, QString()));
+    if (!chosen.isNull())
+      printer.setOutputFileName(chosen);
     return true;
   }
 

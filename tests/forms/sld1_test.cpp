@@ -189,6 +189,9 @@ TEST_F(EditorTest, DoubleClickOnTheNumberGoesToTheLastFrame) {
   auto &f = start();
   f.show();
   f.curframe = 7;
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(f.Edit5, button);
+  EXPECT_EQ(f.curframe, 7) << "only a left double-click";
   QTest::mouseDClick(f.Edit5, Qt::LeftButton);
   EXPECT_EQ(f.curframe, 1);
   gfile[40].comment = "only a caption";
@@ -208,6 +211,13 @@ TEST_F(EditorTest, WholePictureToggleAndPanelHiding) {
   EXPECT_FALSE(f.Image1->autosize());
   EXPECT_EQ(f.Image1->size(), QSize(600, 281)) << "not the design size";
   EXPECT_EQ(f.Button3->text(), u("全画"));
+
+  // Only a left double-click hides the panel.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseDClick(f.Image1, button);
+    QTest::mouseDClick(&f, button, {}, QPoint(790, 200));
+  }
+  EXPECT_FALSE(f.Panel1->isHidden());
 
   // From part mode: hide shows the whole picture, the next returns to part mode.
   QTest::mouseDClick(f.Image1, Qt::LeftButton);
@@ -270,7 +280,7 @@ TEST_F(EditorTest, DraggingThePanel) {
     QApplication::sendEvent(widget, &move);
   };
   QTest::mousePress(f.Panel1, Qt::LeftButton, {}, QPoint(300, 110)); // a bare part of it
-  EXPECT_TRUE(f.paneldrag);
+  EXPECT_TRUE(f.paneldrag.dragging());
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
   QTest::mouseMove(f.Panel1, QPoint(320, 125));
   EXPECT_EQ(f.Panel1->pos(), QPoint(20, 405)) << "the grabbed point follows the mouse";
@@ -279,7 +289,7 @@ TEST_F(EditorTest, DraggingThePanel) {
   QTest::mouseMove(f.Image1, QPoint(5, 5));
   EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
   QTest::mouseRelease(f.Panel1, Qt::LeftButton, {}, QPoint(10, 10));
-  EXPECT_FALSE(f.paneldrag);
+  EXPECT_FALSE(f.paneldrag.dragging());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   hover(&f, QPoint(300, 300));
   hover(f.Panel1, QPoint(50, 50));
@@ -290,12 +300,27 @@ TEST_F(EditorTest, DraggingThePanel) {
                                                         f.Shape2, f.Label6}) {
     SCOPED_TRACE(part->metaObject()->className());
     QTest::mousePress(part, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(f.paneldrag);
+    EXPECT_FALSE(f.paneldrag.dragging());
     QTest::mouseMove(part, QPoint(40, 30));
     QTest::mouseRelease(part, Qt::LeftButton, {}, QPoint(40, 30));
     EXPECT_EQ(f.Panel1->pos(), QPoint(27, 37));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
+}
+
+// The hand is the panel's: its surface and the labels and frames drawn on
+// it. Its controls show their own cursors.
+TEST_F(EditorTest, TheHandIsThePanelsNotItsControls) {
+  auto &f = start();
+  for (QWidget *part :
+       std::initializer_list<QWidget *>{f.Panel1, f.Label1, f.Label3, f.Label4, f.Shape1, f.Shape2})
+    EXPECT_EQ(part->cursor().shape(), Qt::PointingHandCursor) << part->metaObject()->className();
+  for (QWidget *control : std::initializer_list<QWidget *>{
+           f.Button1, f.Button4, f.Button9, f.Button17, f.Button14, f.SpinButton1, f.SpinButton2,
+           f.SpeedButton1, f.Panel2, f.Label6, f.Panel3})
+    EXPECT_EQ(control->cursor().shape(), Qt::ArrowCursor) << control->metaObject()->className();
+  for (QWidget *edit : std::initializer_list<QWidget *>{f.Edit2, f.Edit5})
+    EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST_F(EditorTest, ReadSldAppliesTheHeaderToTheWindow) {
@@ -373,8 +398,33 @@ TEST_F(EditorTest, ActivationShowsEditframeButNotAfterAnErrorBox) {
   ASSERT_EQ(dialogs.errors.size(), 1);
   QApplication::sendEvent(&f, &activate); // the error box closing
   EXPECT_EQ(f.Edit5->text(), "x");
-  QApplication::sendEvent(&f, &activate); // the user coming back
+  QWidget other; // another window of the program, as the slide list
+  QApplication::sendEvent(&other, &activate);
+  QApplication::sendEvent(&f, &activate); // the user coming back from it
   EXPECT_EQ(f.Edit5->text(), "5");
+}
+
+// Coming back from another program is no return to the editor: a frame
+// number typed without Enter stays, and so do the caption's caret and undo.
+TEST_F(EditorTest, ComingBackFromAnotherProgramKeepsWhatWasTyped) {
+  auto &f = start();
+  f.show();
+  QEvent activate(QEvent::WindowActivate);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&f, &activate);
+  f.Edit5->setText("7");
+  QTest::keyClicks(f.Edit2, "ab");
+  f.Edit2->setCursorPosition(1);
+  QApplication::sendEvent(&f, &deactivate); // another program is active
+  QApplication::sendEvent(&f, &activate);   // and the editor again
+  EXPECT_EQ(f.Edit5->text(), "7");
+  EXPECT_EQ(f.Edit2->cursorPosition(), 1);
+  EXPECT_TRUE(f.Edit2->isUndoAvailable());
+
+  QWidget other; // another window of the program
+  QApplication::sendEvent(&other, &activate);
+  QApplication::sendEvent(&f, &activate);
+  EXPECT_EQ(f.Edit5->text(), "1") << "back from the program's own window: frame editframe";
 }
 
 class HelpHandler : public QObject {

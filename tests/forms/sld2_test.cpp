@@ -68,6 +68,9 @@ TEST_F(PageTest, JumpBoxGoesToTheRowAndShowsTheLastFrameAgain) {
     EXPECT_EQ(l().Edit15->text(), "20") << typed;
   }
   l().Edit15->setText("7");
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    QTest::mouseDClick(l().Edit15, button);
+  EXPECT_EQ(l().topframe, 994) << "only a left double-click jumps";
   QTest::mouseDClick(l().Edit15, Qt::LeftButton);
   EXPECT_EQ(l().topframe, 7);
 
@@ -190,4 +193,52 @@ TEST_F(PageTest, LargeJpegsBecomeThumbnailsThatCoverTheBox) {
   const QSize size = l().Images[0]->picture().size();
   EXPECT_EQ(size, QSize(201, 151) * l().devicePixelRatio());
   EXPECT_LE(l().thumbnails().bytes(), 4u * 201 * 151 * 4) << "two pictures of the box's size";
+}
+
+// A picture of the box's shape (4:3 within a few per cent) fills the box as
+// it always did; any other keeps its proportions, centred on the window's
+// background, and its thumbnail keeps them too.
+TEST_F(PageTest, PicturesOfOtherShapesKeepTheirProportions) {
+  struct Case {
+    const char *name;
+    QSize size;
+    QColor colour;
+    QSize thumbnail;                // for the 201×151 box
+    std::vector<QPoint> background; // points of the box beside the picture
+  };
+  const std::vector<Case> cases = {
+      {"landscape.jpg", {1600, 1200}, Qt::darkGreen, {201, 151}, {}},
+      {"nearly.png", {412, 300}, Qt::darkCyan, {201, 151}, {}},
+      {"portrait.jpg", {900, 1200}, Qt::darkRed, {113, 151}, {{5, 75}, {195, 75}}},
+      {"wide.png", {640, 360}, Qt::darkBlue, {201, 113}, {{100, 5}, {100, 145}}},
+      {"small.bmp", {20, 40}, Qt::darkMagenta, {20, 40}, {{5, 75}, {195, 75}}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    QImage picture(cases[i].size, QImage::Format_RGB32);
+    picture.fill(cases[i].colour);
+    ASSERT_TRUE(picture.save(pic(cases[i].name)));
+    gfile[i + 1] = {cases[i].name, "", "", "3"};
+  }
+  l().FormShow();
+  const QColor background = l().palette().color(QPalette::Window);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case &c = cases[i];
+    PictureBox *box = l().Images[i];
+    EXPECT_EQ(box->picture().size(), c.thumbnail) << c.name;
+    const QImage shown = box->grab().toImage();
+    const auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                 std::abs(a.blue() - b.blue()) <
+             24;
+    };
+    const QPoint middle = shown.rect().center();
+    EXPECT_TRUE(near(shown.pixelColor(middle), c.colour)) << c.name;
+    if (c.background.empty()) {
+      for (QPoint corner : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)})
+        EXPECT_TRUE(near(shown.pixelColor(corner), c.colour)) << c.name << " fills the box";
+    }
+    for (QPoint beside : c.background)
+      EXPECT_EQ(shown.pixelColor(beside), background)
+          << c.name << " " << beside.x() << "," << beside.y();
+  }
 }

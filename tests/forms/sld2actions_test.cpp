@@ -10,6 +10,7 @@
 #include "forms/sld7.h"
 #include "forms/sld8.h"
 #include "listfixture.h"
+#include "platform/picture/pictureload.h"
 #include "platform/widgets/picturebox.h"
 
 namespace {
@@ -258,32 +259,48 @@ TEST_F(ActionTest, BringingAWindowUpRestoresItWhenMinimised) {
 
 TEST_F(ActionTest, RefusedPathsAreNamedAndNotCounted) {
   numberedtable();
-  dialogs.files = {{u("/tmp/caf\u00e9.bmp"), u("ok.bmp")}};
+  dialogs.files = {{u("/tmp/caf\u00e9.bmp"), u("notes.txt"), u("ok.bmp"), u("clip.mp4")}};
   choose(insertion);
   dblclick(10);
   EXPECT_EQ(gfile[10].image, "ok.bmp");
   EXPECT_EQ(gfile[11].comment, "c10") << "pushed back by one picture only";
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains(u("/tmp/caf\u00e9.bmp")));
+  ASSERT_EQ(dialogs.errors.size(), 2);
+  EXPECT_EQ(dialogs.errors[0], u("次のファイルはこのプログラムが読める画像の種類ではないため、"
+                                 "登録しませんでした。\nnotes.txt\nclip.mp4"));
+  EXPECT_TRUE(dialogs.errors[1].contains(u("/tmp/caf\u00e9.bmp")));
   EXPECT_EQ(dialogs.asked.last(), u("files 一括登録|") + l().OpenPictureDialog2.filter);
 }
 
-// Both batch dialogs keep the designed entries as they are and offer one
-// more, last, for the kinds read beyond them; Qt matches the patterns in any
-// letter case.
-TEST_F(ActionTest, BatchDialogsOfferTheDesignedKindsThenTheOthers) {
+// Both batch dialogs keep the designed entries as they are, offer the kinds
+// read beyond them, and open on one listing every kind the program reads;
+// each label lists every pattern its entry matches. Qt matches the patterns
+// in any letter case.
+TEST_F(ActionTest, BatchDialogsOpenOnEveryKindAfterTheDesignedOnes) {
   const QString designed =
       u("すべてのﾌｧｲﾙ (*.bmp;*.ico;*.emf;*.wmf;*.jpg)|*.bmp;*.ico;*.emf;*.wmf;*.jpg|"
         "ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|"
         "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf|jpeg(*.jpg)|*.jpg");
-  const QString others = u("その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif)|"
-                           "*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
-  EXPECT_EQ(Form1->OpenPictureDialog2.filter, designed + "|" + others);
-  EXPECT_EQ(l().OpenPictureDialog2.filter, designed + "|" + others);
-  const QStringList qt = qtfilters(l().OpenPictureDialog2.filter);
-  ASSERT_EQ(qt.size(), 7);
-  EXPECT_EQ(qt.last(), u("その他の画像 (*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif) "
-                         "(*.png *.gif *.webp *.tif *.tiff *.heic *.heif *.avif)"));
+  const QString others = u("*.jpeg;*.png;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif");
+  const QString every = u("*.bmp;*.ico;*.emf;*.wmf;*.jpg;") + others;
+  const QString filter = designed + u("|その他の画像 (") + others + ")|" + others +
+                         u("|読める画像すべて (") + every + ")|" + every;
+  for (const FileDialog *d : {&Form1->OpenPictureDialog2, &l().OpenPictureDialog2}) {
+    EXPECT_EQ(d->filter, filter);
+    EXPECT_EQ(d->filterindex, 7);
+  }
+  const QStringList parts = filter.split('|');
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString label = parts[i];
+    const QString listed = label.mid(label.indexOf('(') + 1).chopped(1);
+    for (const QString &pattern : parts[i + 1].split(';'))
+      EXPECT_TRUE(listed.split(';').contains(pattern))
+          << label.toStdString() << " " << pattern.toStdString();
+  }
+  for (const QString &pattern : every.split(';'))
+    EXPECT_TRUE(readablepicturename(("x" + pattern.mid(1)).toStdString())) << pattern.toStdString();
+  const QStringList qt = qtfilters(filter);
+  ASSERT_EQ(qt.size(), 8);
+  EXPECT_EQ(qt[6], u("その他の画像 (") + others + ") (" + QString(others).replace(';', ' ') + ")");
 }
 
 TEST_F(ActionTest, ClipboardGetsThePictureInItsOwnForm) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/qtestspontaneevent.h>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "core/show/transition.h"
 #include "editorfixture.h"
@@ -131,6 +134,14 @@ TEST_F(ShowTest, WaitingRunningAndHidden) {
   static_cast<QObject *>(Form3)->event(&restored);
   EXPECT_EQ(Form3->Button1->text(), "End");
   EXPECT_FALSE(Form3->clock.idle());
+
+  // Only left double-clicks hide the bar and end the show.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseDClick(Form3->Edit1, button);
+    QTest::mouseDClick(Form3, button, {}, QPoint(400, 400));
+  }
+  EXPECT_TRUE(Form3->Panel1->isVisible());
+  EXPECT_TRUE(Form3->isVisible());
 
   QTest::mouseDClick(Form3->Edit1, Qt::LeftButton);
   EXPECT_FALSE(Form3->Panel1->isVisible());
@@ -443,4 +454,33 @@ TEST_F(ShowTest, KenBurnsMovesThePictureWithinItsPlace) {
       EXPECT_NE(image->pixelColor(corner), QColor(Qt::white)) << "the picture fills its place";
   EXPECT_EQ(at(place.left() - 1, place.top()), QColor(Qt::white));
   EXPECT_EQ(at(place.right() + 1, place.bottom()), QColor(Qt::white));
+}
+
+// The window's thread held up for seconds: the show moves on by one frame,
+// not by every second it missed.
+TEST_F(ShowTest, AStallMovesTheShowOnByOneFrame) {
+  Form3->show();
+  showfrom = 1;
+  showto = 12;
+  Form3->Button1->click();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  QTest::qWait(200);
+  EXPECT_EQ(Form3->clock.showpos, 3) << "frame 2 on the screen";
+}
+
+// Decoding the first picture takes nothing from the first frame's second.
+TEST_F(ShowTest, TheFirstFrameHasItsWholeFirstSecond) {
+  QImage big(6000, 4000, QImage::Format_RGB32);
+  big.fill(Qt::red);
+  ASSERT_TRUE(big.save(QString::fromStdString(dir.file("big.png")), "PNG"));
+  gfile[1].image = "big.png";
+  showfrom = 1;
+  showto = 12;
+  Form3->show();
+  QElapsedTimer decoding;
+  decoding.start();
+  Form3->Button1->click();
+  const qint64 took = decoding.elapsed();
+  EXPECT_GE(Form3->Timer1->remainingTime(), 1000 - 20) << "the start took " << took << " ms";
+  EXPECT_GE(took, 100) << "the picture decodes fast enough to hide what this shows";
 }

@@ -160,6 +160,13 @@ TEST_F(ManualTest, KeysStepAsTheArrowsDoAndEscEndsTheShow) {
 TEST_F(ManualTest, HidingTheCaptionLineAndDraggingTheBar) {
   open("3");
   reveal();
+  // Only left double-clicks hide the caption line and end the show.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseDClick(f().Edit1, button);
+    QTest::mouseDClick(&f(), button, {}, QPoint(400, 400));
+  }
+  EXPECT_TRUE(f().Edit1->isVisible());
+  EXPECT_TRUE(f().isVisible());
   QTest::mouseDClick(f().Edit1, Qt::LeftButton);
   EXPECT_FALSE(f().Edit1->isVisible());
   EXPECT_EQ(f().Panel1->width(), 64);
@@ -171,8 +178,15 @@ TEST_F(ManualTest, HidingTheCaptionLineAndDraggingTheBar) {
   f().Panel1MouseMove(QPoint(70, 40));
   EXPECT_EQ(f().Panel1->pos(), start + QPoint(20, 30));
   QTest::mouseRelease(f().Panel1, Qt::LeftButton, {}, QPoint(70, 40));
-  EXPECT_FALSE(f().showdrag);
+  EXPECT_FALSE(f().showdrag.dragging());
   EXPECT_NE(f().reveal().effect(), Reveal::none) << "released: the frame is shown again";
+
+  // The hand is the bars' own, not their buttons'.
+  EXPECT_EQ(f().Panel1->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(f().Panel2->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(f().Button2->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(f().Button3->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(f().Edit1->cursor().shape(), Qt::IBeamCursor);
 
   f().FormDblClick();
   open("3");

@@ -5,10 +5,20 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
+#include <sys/mount.h>
 
 #include "forms/sld6.h"
 #include "outputfixture.h"
 #include "platform/widgets/picturebox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+QString u(const char *utf8) {
+  return QString::fromUtf8(utf8);
+}
+} // namespace
 
 class ActualSizeTest : public OutputTest {
 protected:
@@ -52,6 +62,12 @@ TEST_F(ActualSizeTest, ShowsUnscaledWithScrollBarsWhenLarger) {
   EXPECT_EQ(form.windowTitle(), "small.bmp");
   EXPECT_EQ(form.Image1->picture().pixelColor(0, 0), QColor(Qt::green));
 
+  // Only a left double-click closes it: on the picture, beside it, on the window.
+  for (auto button : {Qt::RightButton, Qt::MiddleButton})
+    for (QWidget *target : {static_cast<QWidget *>(form.Image1), form.ScrollBox->viewport(),
+                            static_cast<QWidget *>(&form)})
+      QTest::mouseDClick(target, button, {}, QPoint(3, 3));
+  EXPECT_TRUE(form.isVisible());
   QTest::mouseDClick(form.Image1, Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
   show("small.bmp");
@@ -81,19 +97,60 @@ TEST_F(ActualSizeTest, PrintsWhatIsScrolledIntoViewOnOnePage) {
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(ActualSizeTest, APdfPrintWithoutAFileNameTellsWhereItWent) {
+// Without a print system the dialog offers a PDF file in the home folder that
+// can be written and replaces nothing, and the user is told where it went; a
+// name the user chose is kept for the next print.
+TEST_F(ActualSizeTest, APdfPrintOffersAFileThatCanBeWritten) {
   const QByteArray home = qgetenv("HOME");
   qputenv("HOME", QByteArray::fromStdString(d()));
-  show("small.bmp");
-  dialogs.printers = {QString(), QString()}; // PDF, no name chosen
-  form.N1->trigger();
-  form.N1->trigger();
+  show(d() + "/small.bmp");
+  const QString mine = q(d() + "/mine.pdf");
+  dialogs.printers = {QString(), QString(), mine, QString()}; // null: 印刷 on what is offered
+  for (int i = 0; i < 4; ++i)
+    form.N1->trigger();
   qputenv("HOME", home);
   const QString first = q(d() + "/quillane-print.pdf"), second = q(d() + "/quillane-print-2.pdf");
+  // The job is named by the picture's file, which Qt's dialog would otherwise
+  // join to the home folder, folders and all.
+  EXPECT_EQ(dialogs.printnames,
+            (QStringList{first + "|small.bmp", second + "|small.bmp",
+                         q(d() + "/quillane-print-3.pdf|small.bmp"), mine + "|small.bmp"}));
   EXPECT_EQ(dialogs.informs,
             (QStringList{QStringLiteral("PDF ファイル %1 に印刷しました").arg(first),
                          QStringLiteral("PDF ファイル %1 に印刷しました").arg(second)}));
   EXPECT_TRUE(QFile::exists(first));
   EXPECT_TRUE(QFile::exists(second)) << "the first is not replaced";
+  EXPECT_TRUE(QFile::exists(mine));
+  EXPECT_FALSE(QFile::exists(q(d() + "/quillane-print-3.pdf")));
   EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A print that cannot be written whole is an error, never a cut file that
+// looks printed: for a name the user chose and for the one offered.
+TEST_F(ActualSizeTest, APrintThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
+  show("big.bmp");
+  dialogs.printers = {q(d() + "/nofolder/page.pdf"), q(d() + "/page.pdf")};
+  form.N1->trigger();
+  EXPECT_EQ(dialogs.errors, QStringList{q("ﾌｧｲﾙ " + d() + "/nofolder/page.pdf を作成できません")});
+  form.N1->trigger();
+  const auto pdfsize = readbytes(d() + "/page.pdf").size();
+
+  const std::string full = d() + "/full";
+  fs::create_directory(full);
+  if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small filesystem here";
+  ASSERT_GT(pdfsize, 16384u) << "the page must not fit the small filesystem";
+  writebytes(full + "/page.pdf", "old");
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(full));
+  dialogs.errors.clear();
+  dialogs.printers = {q(full + "/page.pdf"), QString()};
+  form.N1->trigger();
+  form.N1->trigger();
+  qputenv("HOME", home);
+  EXPECT_EQ(dialogs.errors, (QStringList{u("ﾃﾞｨｽｸがいっぱいです"), u("ﾃﾞｨｽｸがいっぱいです")}));
+  EXPECT_TRUE(dialogs.informs.isEmpty()) << "nothing was printed";
+  EXPECT_EQ(readbytes(full + "/page.pdf"), "old");
+  EXPECT_EQ(listing(full), std::vector<std::string>{"page.pdf"}) << "no cut or temporary file";
+  ::umount(full.c_str());
 }

@@ -274,4 +274,13 @@ TEST_F(CopyMaterialTest, ACopyThatWouldReplaceAnotherFileIsRefusedBeforeSaving) 
   form.Button5->click();
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
   EXPECT_EQ(readbytes(d() + "/show/b.wav"), "sound");
+
+  // Without a frame in use there is nothing to copy: silent, as the save is.
+  resettable(gfile, "3");
+  gfile[0].sound = d() + "/pics/bgm.mid";
+  form.Edit1->setText(q(d() + "/plain"));
+  dialogs.files = {{q(d() + "/empty.sld")}};
+  form.Button5->click();
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+  EXPECT_FALSE(fs::exists(dir.path() / "empty.sld"));
 }

@@ -33,9 +33,10 @@ protected:
       out << form.ListBox1->item(i)->text();
     return out;
   }
-  void press(int row) {
+  void press(int row, Qt::MouseButton button = Qt::LeftButton) {
     const QRect at = form.ListBox1->visualItemRect(form.ListBox1->item(row));
-    QTest::mousePress(form.ListBox1->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mousePress(form.ListBox1->viewport(), button, {}, at.center());
+    QTest::mouseRelease(form.ListBox1->viewport(), button, {}, at.center());
   }
   TForm8 form;
 };
@@ -74,6 +75,12 @@ TEST_F(ExtractTest, WritesTheHeaderAndThePickedFramesAsTheyAreNow) {
   dialogs.files = {{q(path)}};
   form.Button1->click();
   EXPECT_EQ(readbytes(path), "\r\n-1\r\nmain.mid\r\n9\r\n") << "an empty list: the header alone";
+
+  // A folder that is not there is named, with the file.
+  const std::string nowhere = d() + "/nofolder/picked.sld";
+  dialogs.files = {{q(nowhere)}};
+  form.Button1->click();
+  EXPECT_EQ(dialogs.errors, QStringList{q("ﾌｧｲﾙ " + nowhere + " を作成できません")});
 }
 
 TEST_F(ExtractTest, PreviewRemoveAndClear) {
@@ -112,4 +119,21 @@ TEST_F(ExtractTest, AFrameWithoutAPictureIsListedButNotShown) {
   EXPECT_EQ(items(), (QStringList{u("2:two.bmp 『桜』"), u("7: 『movie』"), u("8:gone.bmp 『』")}));
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(shown(), QColor(Qt::green));
+}
+
+// A right or middle press leaves the selection as it is, so 「選択コマ削除」
+// removes the line that was chosen.
+TEST_F(ExtractTest, OnlyTheLeftButtonSelects) {
+  for (int n : {5, 2})
+    form.addframe(n);
+  press(0);
+  for (auto button : {Qt::RightButton, Qt::MiddleButton}) {
+    press(1, button);
+    QTest::mouseDClick(form.ListBox1->viewport(), button, {},
+                       form.ListBox1->visualItemRect(form.ListBox1->item(1)).center());
+  }
+  EXPECT_EQ(form.ListBox1->currentRow(), 0);
+  EXPECT_EQ(shown(), QColor(Qt::blue)) << "the chosen line's picture";
+  form.Button2->click();
+  EXPECT_EQ(items(), QStringList{u("2:two.bmp 『桜』")});
 }

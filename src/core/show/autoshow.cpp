@@ -1,9 +1,31 @@
 #include "core/show/autoshow.h"
 
+#include <algorithm>
+
 #include "core/strtoint.h"
 
 int intervalseconds(const std::string &interval) {
   return parseint(interval).value_or(0);
+}
+
+std::int64_t FrameBeat::next(std::int64_t now) {
+  ++seconds_;
+  const std::int64_t due = zero_ + seconds_ * 1000 - now;
+  if (due >= shortest)
+    return std::min<std::int64_t>(due, 1000);
+  // Late: this tick counts as on time and the next comes a second after it.
+  zero_ = now;
+  seconds_ = 1;
+  return 1000;
+}
+
+std::optional<std::int64_t> FrameBeat::after(std::int64_t now) {
+  if (zero_ + seconds_ * 1000 - now >= shortest)
+    return std::nullopt;
+  // The frame that came on the screen now keeps its second.
+  zero_ = now;
+  seconds_ = 1;
+  return 1000;
 }
 
 void AutoShow::create(const SlideTable &t) {

@@ -3,6 +3,8 @@
 // second. The window draws and forwards its events.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/show/soundupkeep.h"
@@ -51,6 +53,37 @@ private:
 
   ShowView &view_;
   bool clockon_ = false;
+};
+
+// When the frame clock's ticks are due, in milliseconds of the show's own
+// time, counted from the moment the first frame is on the screen (its
+// picture decoded). Each second is due at that moment plus the seconds
+// counted, so a tick a little late does not delay the ones after it. A tick
+// that comes too late for the next second to keep its beat (the window's
+// thread held up) starts the count afresh: the missed seconds are dropped,
+// never fired at once, so a stall never plays several frames in a row.
+class FrameBeat {
+public:
+  // The first frame is on the screen at now.
+  void start(std::int64_t now) {
+    zero_ = now;
+    seconds_ = 0;
+  }
+  // A tick at now (or the start): how long until the next one.
+  std::int64_t next(std::int64_t now);
+  // A tick that ran until now (a slow frame change): when the next one,
+  // armed before it, is now due too soon, how long it waits instead.
+  std::optional<std::int64_t> after(std::int64_t now);
+
+  // When the tick last armed for came due (the start, before the first).
+  std::int64_t lastdue() const { return zero_ + (seconds_ > 1 ? seconds_ - 1 : 0) * 1000; }
+
+  // The shortest wait after a late tick: half of the next frame's second.
+  static constexpr std::int64_t shortest = 500;
+
+private:
+  std::int64_t zero_ = 0;
+  std::int64_t seconds_ = 0;
 };
 
 // A frame's interval in seconds as the clock counts it: text that is not a

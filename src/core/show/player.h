@@ -14,9 +14,11 @@ public:
   // Plays the open file in the background, from its start when it has
   // finished. Raises AppError when it cannot be played.
   virtual void play() = 0;
+  // Stops and lets go of the file.
   virtual void close() = 0;
   // Whether the last play ran to its end; true before anything was played.
-  // A play that was superseded, closed or failed does not count as done.
+  // A play that was superseded, closed or failed does not count as done;
+  // closing (or opening) while nothing plays leaves the answer as it was.
   virtual bool done() const = 0;
   // The file last opened, as given.
   virtual const std::string &filename() const = 0;

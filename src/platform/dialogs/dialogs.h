@@ -17,9 +17,10 @@ struct FileDialog {
   enum Kind { open, openpictures, save };
 
   Kind kind = open;
-  QString title;      // empty: the toolkit's own
-  QString filter;     // "description|patterns|description|patterns"
-  QString defaultext; // save dialogs: added to a name typed without one
+  QString title;       // empty: the toolkit's own
+  QString filter;      // "description|patterns|description|patterns"
+  int filterindex = 0; // the entry of filter the dialog opens on, from 0
+  QString defaultext;  // save dialogs: added to a name typed without one
   bool overwriteprompt = false;
   bool changesfolder = true; // the chosen file's folder becomes the current folder
 

@@ -20,6 +20,7 @@
 #include "platform/picture/pictureload.h"
 #include "platform/show/showpainter.h"
 #include "platform/show/showstyle.h"
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 
 namespace {
@@ -90,6 +91,19 @@ QString movieinstead(const TimelineFrame &f) {
       .arg(fromcp932(f.sound), QString::fromLatin1(avibmp));
 }
 
+// The show puts the mascot where a picture cannot be read; the video does
+// too, and says so.
+QString pictureinstead(const TimelineFrame &f, const std::string &path) {
+  const QString name = fromcp932(f.image);
+  return QFileInfo::exists(fromnative(path))
+             ? QStringLiteral("コマ %1 の画像 %2 は読めないため %3 で表しました")
+                   .arg(f.n)
+                   .arg(name, QString::fromLatin1(mascotbmp))
+             : QStringLiteral("コマ %1 の画像 %2 が見つからないため %3 で表しました")
+                   .arg(f.n)
+                   .arg(name, QString::fromLatin1(mascotbmp));
+}
+
 // The size a movie is shown at: fitted into the area below the caption bar
 // like a picture, and enlarged at most as far as the show's movie window
 // (640×480 on a screen the size of the video) enlarges it.
@@ -117,7 +131,7 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
   if (f.movie) {
     return loaded; // decoded while it is encoded
   } else if (!f.image.empty()) {
-    path = nativename(f.image);
+    path = materialfile(f.image);
   } else if (ismovieframe(f.sound)) {
     path = s.homedir + avibmp;
     loaded.warning = movieinstead(f);
@@ -131,6 +145,8 @@ LoadedPicture loadframepicture(const TimelineFrame &f, const VideoExportSettings
     return loaded;
   } catch (const std::exception &) {
   }
+  if (!f.image.empty())
+    loaded.warning = pictureinstead(f, path);
   try {
     const PictureRegion r = loadshowpicture(s.homedir + mascotbmp, s.size, fitarea);
     loaded.image = r.image;
@@ -204,7 +220,7 @@ private:
     const SoundLength length = [this](const std::string &path) -> std::optional<std::int64_t> {
       auto found = sounds_.find(path);
       if (found == sounds_.end())
-        found = sounds_.emplace(path, decodesound(nativename(path))).first;
+        found = sounds_.emplace(path, decodesound(materialfile(path))).first;
       if (!found->second)
         return std::nullopt;
       return static_cast<std::int64_t>(found->second->size() / 2);
@@ -212,7 +228,7 @@ private:
     const SoundLength movielength = [this](const std::string &path) -> std::optional<std::int64_t> {
       auto found = movies_.find(path);
       if (found == movies_.end())
-        found = movies_.emplace(path, probemovie(nativename(path))).first;
+        found = movies_.emplace(path, probemovie(materialfile(path))).first;
       if (!found->second)
         return std::nullopt;
       return found->second->nanoseconds * videoaudiorate / 1'000'000'000;
@@ -228,7 +244,7 @@ private:
     // A movie's length came from its pictures: its sound is decoded now.
     for (const SoundClip &c : timeline_.clips)
       if (!sounds_.contains(c.path))
-        sounds_.emplace(c.path, decodesound(nativename(c.path)));
+        sounds_.emplace(c.path, decodesound(materialfile(c.path)));
     // Only the sounds the video plays stay in memory.
     for (auto it = sounds_.begin(); it != sounds_.end();) {
       const bool used = std::any_of(timeline_.clips.begin(), timeline_.clips.end(),
@@ -282,7 +298,7 @@ private:
     const QSize size = info != movies_.end() && info->second
                            ? movieshown(info->second->size, canvas.fitarea(), canvas.scale())
                            : QSize();
-    if (!size.isEmpty() && movie.open(nativename(frame.sound), size))
+    if (!size.isEmpty() && movie.open(materialfile(frame.sound), size))
       return true;
     TimelineFrame still = frame;
     still.movie = false;

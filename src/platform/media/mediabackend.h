@@ -6,6 +6,7 @@
 // Only Qt types cross this line, so the module needs nothing of the program.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -22,12 +23,15 @@ public:
   virtual void setsource(const QString &absolutepath, bool movie) = 0;
   // Plays from the start if the last play ran to the end.
   virtual void play() = 0;
-  // Stops, lets go of the file and hides the movie window.
+  // Stops, lets go of the file and hides the movie.
   virtual void stop() = 0;
-  virtual void showmovie(const QString &title) = 0;
+  // The movie is drawn inside the window that plays it, in box (the
+  // window's coordinates), keeping its proportions.
+  virtual void showmovie(const QRect &box) = 0;
   virtual bool movieshown() const = 0;
 };
 
-// The module's one entry point.
+// The module's one entry point. moviehost is the window a movie is drawn in.
 #define QUILLANE_MEDIA_ENTRY "quillane_makemediabackend"
-using MakeMediaBackend = MediaBackend *(*)(MediaEvents events);
+class QWidget;
+using MakeMediaBackend = MediaBackend *(*)(MediaEvents events, QWidget *moviehost);

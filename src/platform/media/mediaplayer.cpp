@@ -3,11 +3,16 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "core/apperror.h"
+#include "core/show/reveal.h"
 #include "core/sld0.h"
+#include "platform/media/avicodecs.h"
 #include "platform/media/mediabackend.h"
 #include "platform/media/quietaudio.h"
+#include "platform/system/materialfile.h"
 #include "platform/system/modulepath.h"
 #include "platform/text/sjiscodec.h"
 
@@ -27,9 +32,26 @@ MakeMediaBackend loadmodule() {
   }();
   return make;
 }
+// A movie the backend cannot play says which codecs it holds, once for
+// each kind in the run: a show repeats its frames, and a missing decoder
+// stays missing.
+void saycodecs(const std::string &nativepath) {
+  const std::string codecs = avicodecs(nativepath);
+  if (codecs.empty())
+    return;
+  static std::mutex lock;
+  static std::set<std::string> said;
+  const std::lock_guard guard(lock);
+  if (!said.insert(codecs).second)
+    return;
+  std::fprintf(stderr,
+               "quillane: cannot play %s (%s): GStreamer has no decoder for it "
+               "(gstreamer1.0-libav and the plugin packages hold most old codecs)\n",
+               nativepath.c_str(), codecs.c_str());
+}
 } // namespace
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
+MediaPlayer::MediaPlayer(QWidget *moviehost) : QObject(moviehost), moviehost_(moviehost) {}
 
 MediaPlayer::~MediaPlayer() = default;
 
@@ -47,21 +69,25 @@ MediaBackend *MediaPlayer::backend() {
   MediaEvents events;
   // "Done" only ever comes from a play of the open file that ran to its end.
   events.ended = [this] {
-    if (opened_ && !failed_)
+    if (opened_ && playing_ && !failed_)
       done_ = true;
+    playing_ = false;
   };
   events.failed = [this] {
+    if (opened_ && !failed_ && movie_)
+      saycodecs(nativename(filename_));
     failed_ = true;
+    playing_ = false;
     done_ = false;
   };
-  // A movie frame's file gets its window only once the backend finds a
-  // picture in it: a sound that merely passes the AVI test (a WAV in a folder
-  // named sound.arc) plays without a black window over the show.
+  // A movie frame's file is shown only once the backend finds a picture in
+  // it: a sound that merely passes the AVI test (a WAV in a folder named
+  // sound.arc) plays without a black box over the show.
   events.video = [this] {
     if (opened_ && movie_ && backend_)
-      backend_->showmovie(fromcp932(filename_));
+      backend_->showmovie(moviebox());
   };
-  backend_.reset(make(std::move(events)));
+  backend_.reset(make(std::move(events), moviehost_));
   return backend_.get();
 }
 
@@ -69,7 +95,7 @@ void MediaPlayer::open(const std::string &filename) {
   close();
   filename_ = filename;
   // Bare names are relative to the current folder, as when they were chosen.
-  const QFileInfo file(QString::fromStdString(nativename(filename)));
+  const QFileInfo file(QString::fromStdString(materialfile(filename)));
   if (!file.isFile() || !file.isReadable())
     throw cannotopen(filename, ArgText::cp932);
   movie_ = ismovieframe(filename);
@@ -84,14 +110,26 @@ void MediaPlayer::play() {
   if (!opened_ || failed_)
     throw AppError("ﾌｧｲﾙ %s を再生できません", filename_, ArgText::cp932);
   done_ = false;
+  playing_ = true;
   backend_->play();
 }
 
 void MediaPlayer::close() {
+  // Only a play cut short says so; closing a player that plays nothing
+  // leaves the last play's result as it was.
+  if (playing_)
+    done_ = false;
+  playing_ = false;
   opened_ = false;
-  done_ = false;
   if (backend_)
     backend_->stop();
+}
+
+QRect MediaPlayer::moviebox() const {
+  const QSize box = QSize(640, 480).boundedTo(moviehost_->size());
+  const Offsets at = revealoffsets(moviehost_->width(), moviehost_->height(), box.width(),
+                                   box.height(), movietop_ ? movietop_() : 0);
+  return QRect(QPoint(at.a, at.b), box);
 }
 
 bool MediaPlayer::movieshown() const {

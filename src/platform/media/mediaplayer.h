@@ -1,9 +1,12 @@
 // The shows' media player: sounds (WAV, MIDI) and movies (AVI and the phone
-// kinds), a movie in a window of its own above the show once the file turns
-// out to hold a picture. The backend (platform/media) is loaded on first use.
+// kinds), a movie drawn inside the show window once the file turns out to
+// hold a picture. The backend (platform/media) is loaded on first use.
 #pragma once
 
 #include <QObject>
+#include <QRect>
+#include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/show/player.h"
@@ -14,7 +17,8 @@ class MediaPlayer : public QObject, public Player {
   Q_OBJECT
 
 public:
-  explicit MediaPlayer(QObject *parent = nullptr);
+  // moviehost, the show window, draws the movies and owns the player.
+  explicit MediaPlayer(QWidget *moviehost);
   ~MediaPlayer() override;
 
   void open(const std::string &filename) override;
@@ -31,17 +35,27 @@ public:
   // it; the shows call it when their window comes up.
   void prepare() { backend(); }
 
-  // Whether the movie window is up (for the tests).
+  // How far the show's caption bar pushes its pictures down, and a movie
+  // with them; none unless told.
+  void setmovietop(std::function<int()> topoffset) { movietop_ = std::move(topoffset); }
+  // Where a movie stands in the show: its box of 640×480 (as far as the
+  // show is that large) placed as the show places a picture of that size.
+  QRect moviebox() const;
+
+  // Whether a movie is on the show (for the tests).
   bool movieshown() const;
 
 private:
   MediaBackend *backend();
 
+  QWidget *moviehost_;
+  std::function<int()> movietop_;
   std::unique_ptr<MediaBackend> backend_; // made on first use; none if the module is missing
   bool tried_ = false;
   std::string filename_;
   bool opened_ = false;
   bool movie_ = false;
+  bool playing_ = false; // a play under way: neither ended nor failed nor closed
   bool done_ = true;
   bool failed_ = false;
 };

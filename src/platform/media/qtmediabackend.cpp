@@ -1,17 +1,18 @@
-// The media module: Qt Multimedia's player, its sound output and the movie
-// window.
+// The media module: Qt Multimedia's player, its sound output and the movie's
+// picture inside the show window.
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QUrl>
 #include <QVideoWidget>
-#include <memory>
 
 #include "platform/media/mediabackend.h"
 
 namespace {
 class QtMediaBackend final : public MediaBackend {
 public:
-  explicit QtMediaBackend(MediaEvents events) : events_(std::move(events)) {
+  QtMediaBackend(MediaEvents events, QWidget *moviehost)
+      : events_(std::move(events)), moviehost_(moviehost) {
     player_.setAudioOutput(&audio_);
     // The player as the receiving context: GStreamer emits some of these from
     // its own threads, and the window work they lead to belongs on ours.
@@ -37,20 +38,23 @@ public:
   ~QtMediaBackend() override {
     player_.stop();
     player_.setVideoOutput(nullptr);
+    delete movie_.data(); // unless the show window took it with it
   }
 
   void setsource(const QString &absolutepath, bool movie) override {
     if (movie) {
       if (!movie_) {
-        movie_ = std::make_unique<QVideoWidget>();
-        // Above the full-screen show that started it, without taking the
-        // keyboard from it.
-        movie_->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint |
-                               Qt::WindowDoesNotAcceptFocus);
-        movie_->setAttribute(Qt::WA_ShowWithoutActivating);
-        movie_->resize(640, 480);
+        // Drawn inside the show window rather than in a window of its own:
+        // a window manager would stack a window of its own below the
+        // full-screen show (and a Wayland compositor where it likes), so
+        // the movie would be heard, not seen. Clicks and keys stay the
+        // show's: a double-click on the movie ends the show as elsewhere.
+        movie_ = new QVideoWidget(moviehost_);
+        movie_->setFocusPolicy(Qt::NoFocus);
+        movie_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        movie_->hide();
       }
-      player_.setVideoOutput(movie_.get());
+      player_.setVideoOutput(movie_.data());
     }
     player_.setSource(QUrl::fromLocalFile(absolutepath));
   }
@@ -69,26 +73,28 @@ public:
       movie_->hide();
   }
 
-  void showmovie(const QString &title) override {
+  void showmovie(const QRect &box) override {
     if (!movie_)
       return;
-    movie_->setWindowTitle(title);
+    movie_->setGeometry(box);
     movie_->show();
     movie_->raise();
   }
 
-  bool movieshown() const override { return movie_ && movie_->isVisible(); }
+  bool movieshown() const override { return movie_ && !movie_->isHidden(); }
 
 private:
   // The player last, so that it goes first and never sees its outputs gone.
   MediaEvents events_;
+  QWidget *moviehost_;
   QAudioOutput audio_;
-  std::unique_ptr<QVideoWidget> movie_;
+  QPointer<QVideoWidget> movie_; // a child of the show window
   QMediaPlayer player_;
 };
 } // namespace
 
-extern "C" Q_DECL_EXPORT MediaBackend *quillane_makemediabackend(MediaEvents events);
-MediaBackend *quillane_makemediabackend(MediaEvents events) {
-  return new QtMediaBackend(std::move(events));
+extern "C" Q_DECL_EXPORT MediaBackend *quillane_makemediabackend(MediaEvents events,
+                                                                 QWidget *moviehost);
+MediaBackend *quillane_makemediabackend(MediaEvents events, QWidget *moviehost) {
+  return new QtMediaBackend(std::move(events), moviehost);
 }

@@ -1,20 +1,15 @@
 #include "platform/picture/pictureload.h"
 
-#include <QFile>
-#include <QImageReader>
-#include <QtEndian>
-#include <cstdlib>
-#include <optional>
+#include <algorithm>
 #include <string_view>
-#include <unistd.h>
 
 #include "core/fit.h"
+#include "platform/picture/colour/showncolours.h"
 #include "platform/picture/heif/heifdecode.h"
 #include "platform/picture/jpeg/jpegdecode.h"
 #include "platform/picture/metafile/metafile.h"
 #include "platform/picture/picturefile.h"
 #include "platform/picture/pictureshrink.h"
-#include "platform/picture/qtreaders/iconpick.h"
 #include "platform/picture/qtreaders/qtpicture.h"
 
 namespace {
@@ -58,61 +53,58 @@ PictureKind kindof(std::string_view ext) {
   return PictureKind::unknown;
 }
 
-// The width and height a BMP header declares. Qt's reader cannot be asked:
-// its size() gives a top-down picture a negative height and reports nothing
-// past 16384² pixels. Nothing when the header is not a plausible BMP's, so
-// that junk is called damaged rather than too large.
-std::optional<std::pair<std::int64_t, std::int64_t>> bmpsize(QIODevice &file) {
-  const QByteArray head = file.peek(30);
-  if (head.size() < 26 || !head.startsWith("BM"))
-    return std::nullopt;
-  const char *p = head.constData();
-  const auto infosize = qFromLittleEndian<quint32>(p + 14);
-  std::int64_t w, h;
-  int planes, bits;
-  if (infosize == 12) { // OS/2 core header: 16-bit sides
-    w = qFromLittleEndian<quint16>(p + 18);
-    h = qFromLittleEndian<quint16>(p + 20);
-    planes = qFromLittleEndian<quint16>(p + 22);
-    bits = qFromLittleEndian<quint16>(p + 24);
-  } else if (infosize >= 40 && head.size() >= 30) {
-    w = std::abs(std::int64_t{qFromLittleEndian<qint32>(p + 18)});
-    h = std::abs(std::int64_t{qFromLittleEndian<qint32>(p + 22)});
-    planes = qFromLittleEndian<quint16>(p + 26);
-    bits = qFromLittleEndian<quint16>(p + 28);
-  } else {
-    return std::nullopt;
-  }
-  const bool knownbits =
-      bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-  if (planes != 1 || !knownbits)
-    return std::nullopt;
-  return std::pair(w, h);
+// The kind the name gives; one the program cannot read here is refused
+// before the file is opened.
+PictureKind readablekind(std::string_view ext) {
+  const PictureKind kind = kindof(ext);
+  if (kind == PictureKind::unknown || (kind == PictureKind::qtreader && !qtcanread(ext)))
+    throw AppError("拡張子 .%s の画像形式は処理できません", std::string(ext), ArgText::utf8);
+  return kind;
 }
 
-QImage readwithqt(const std::string &nativepath, PictureKind kind) {
-  fitqtallocationlimit();
-  QFile file;
-  openforqt(file, nativepath);
-  const bool icon = kind == PictureKind::ico;
-  QImageReader reader(&file, icon ? "ico" : "bmp");
-  reader.setAutoDetectImageFormat(false); // the extension decides, not the content
-  // The limits apply before read() allocates anything.
-  if (icon) {
-    // Icon images are at most 256×256 (Qt's reader insists), and one stored
-    // as a PNG is held to the allocation limit set above.
-    const int index = pickicon(file);
-    if (index > 0 && !reader.jumpToImage(index))
-      throw damagedpicture(nativepath);
-  } else {
-    const auto size = bmpsize(file);
-    if (!size)
-      throw damagedpicture(nativepath);
-    checkpicturesize(size->first, size->second, nativepath);
+QImage decodewhole(const PictureFile &file, PictureKind kind, std::string_view ext,
+                   int scaledenom) {
+  switch (kind) {
+  case PictureKind::bmp:
+    return readbmp(file);
+  case PictureKind::ico:
+    return readicon(file);
+  case PictureKind::jpeg:
+    return decodejpeg(file, scaledenom);
+  case PictureKind::metafile:
+    return loadmetafile(file); // drawn at its natural size whatever scaledenom asks
+  case PictureKind::qtreader:
+    return readqtpicture(file, ext); // these too come at full size
+  case PictureKind::heif:
+    return decodeheif(file);
+  case PictureKind::unknown:
+    break;
   }
-  QImage image;
-  if (!reader.read(&image))
-    throw damagedpicture(nativepath);
+  throw file.damaged(); // not reached: readablekind refused it
+}
+
+// The smaller copy a JPEG or HEIF file carries; null for other kinds.
+QImage carriedpreview(const PictureFile &file, PictureKind kind, QSize box) {
+  switch (kind) {
+  case PictureKind::jpeg:
+    return decodejpegpreview(file, box);
+  case PictureKind::heif:
+    return decodeheifpreview(file, box);
+  default:
+    return {};
+  }
+}
+
+// The picture in its own colours, once it has the size it is shown at.
+QImage incolour(QImage image, const PictureFile &file) {
+  showincolour(image, file.profile());
+  return image;
+}
+
+QImage shrunktofit(QImage image, QSize area) {
+  const FitSize fitted = fitsize(image.width(), image.height(), area.width(), area.height());
+  if (QSize(fitted.width, fitted.height) != image.size())
+    image = shrinkpicture(image, QSize(fitted.width, fitted.height));
   return image;
 }
 } // namespace
@@ -121,63 +113,76 @@ QImage loadpicture(const std::string &nativepath) {
   return loadpicture(nativepath, 1);
 }
 
+bool readablepicturename(const std::string &nativepath) {
+  return kindof(extensionof(nativepath)) != PictureKind::unknown;
+}
+
 QImage loadpicture(const std::string &nativepath, int scaledenom) {
   const std::string_view ext = extensionof(nativepath);
-  switch (kindof(ext)) {
-  case PictureKind::bmp:
-    return readwithqt(nativepath, PictureKind::bmp);
-  case PictureKind::ico:
-    return readwithqt(nativepath, PictureKind::ico);
-  case PictureKind::jpeg:
-    return decodejpeg(nativepath, scaledenom);
-  case PictureKind::metafile:
-    return loadmetafile(nativepath); // drawn at its natural size whatever scaledenom asks
-  case PictureKind::qtreader:
-    return readqtpicture(nativepath, ext); // these too come at full size
-  case PictureKind::heif:
-    return decodeheif(nativepath);
-  case PictureKind::unknown:
-    break;
-  }
-  throw AppError("拡張子 .%s の画像形式は処理できません", std::string(ext), ArgText::utf8);
+  const PictureKind kind = readablekind(ext);
+  const PictureFile file(nativepath);
+  return incolour(decodewhole(file, kind, ext, scaledenom), file);
 }
 
 QImage loadpicturepreview(const std::string &nativepath, QSize box) {
-  switch (kindof(extensionof(nativepath))) {
-  case PictureKind::jpeg:
-    return decodejpegpreview(nativepath, box);
-  case PictureKind::heif:
-    return decodeheifpreview(nativepath, box);
-  default:
+  const PictureKind kind = kindof(extensionof(nativepath));
+  if (kind != PictureKind::jpeg && kind != PictureKind::heif)
     return {};
+  const PictureFile file(nativepath);
+  return incolour(carriedpreview(file, kind, box), file);
+}
+
+QImage loadthumbnail(const std::string &nativepath, QSize box) {
+  const std::string_view ext = extensionof(nativepath);
+  const PictureKind kind = readablekind(ext);
+  const PictureFile file(nativepath);
+  QImage image = carriedpreview(file, kind, box);
+  if (image.isNull())
+    image =
+        kind == PictureKind::jpeg ? decodejpegcovering(file, box) : decodewhole(file, kind, ext, 1);
+  // Stretched to the box when it has the box's shape, so each side shrinks
+  // on its own; any other keeps its proportions. A smaller picture stays as
+  // it is.
+  if (image.width() > box.width() || image.height() > box.height()) {
+    QSize shrunk = image.size().boundedTo(box);
+    if (!sameshape(image.width(), image.height(), box.width(), box.height())) {
+      const FitSize f = fitsize(image.width(), image.height(), box.width(), box.height());
+      shrunk = QSize(f.width, f.height);
+    }
+    image = image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
+  return incolour(std::move(image), file);
 }
 
 PictureRegion loadpictureregion(const std::string &nativepath, QSize limit) {
+  const std::string_view ext = extensionof(nativepath);
+  const PictureKind kind = readablekind(ext);
+  const PictureFile file(nativepath);
   PictureRegion region;
-  if (kindof(extensionof(nativepath)) == PictureKind::jpeg) {
-    region.image = decodejpegregion(nativepath, limit, region.natural);
+  if (kind == PictureKind::jpeg) {
+    region.image = decodejpegregion(file, limit, region.natural);
   } else {
-    region.image = loadpicture(nativepath);
+    region.image = decodewhole(file, kind, ext, 1);
     region.natural = region.image.size();
   }
+  region.image = incolour(std::move(region.image), file);
   return region;
 }
 
 PictureRegion loadshowpicture(const std::string &nativepath, QSize limit, QSize fitarea) {
   if (!fitarea.isValid())
     return loadpictureregion(nativepath, limit);
+  const std::string_view ext = extensionof(nativepath);
+  const PictureKind kind = readablekind(ext);
+  const PictureFile file(nativepath);
   PictureRegion picture;
-  if (kindof(extensionof(nativepath)) == PictureKind::jpeg) {
+  if (kind == PictureKind::jpeg) {
     QSize natural;
-    picture.image = decodejpegfitted(nativepath, fitarea, natural);
+    picture.image = decodejpegfitted(file, fitarea, natural);
   } else {
-    picture.image = loadpicture(nativepath);
-    const FitSize fitted =
-        fitsize(picture.image.width(), picture.image.height(), fitarea.width(), fitarea.height());
-    if (QSize(fitted.width, fitted.height) != picture.image.size())
-      picture.image = shrinkpicture(picture.image, QSize(fitted.width, fitted.height));
+    picture.image = shrunktofit(decodewhole(file, kind, ext, 1), fitarea);
   }
+  picture.image = incolour(std::move(picture.image), file);
   picture.natural = picture.image.size();
   return picture;
 }

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <string>
 
+// Every picture comes in the colours its embedded colour profile gives
+// (colour/showncolours.h), converted once at the size it is returned at.
+
 // Loads the picture at nativepath (a UTF-8 Linux file name): bmp, ico, png,
 // gif, webp, tif and tiff through Qt's readers (qtpicture.h), jpg and jpeg
 // through libjpeg-turbo (turned upright by the orientation a photo records),
@@ -20,6 +23,10 @@
 //       100 million pixels or a side over 32767, before anything is allocated.
 QImage loadpicture(const std::string &nativepath);
 
+// Whether loadpicture reads files of this name's kind: its extension, in any
+// letter case, is one of those above. The content is not looked at.
+bool readablepicturename(const std::string &nativepath);
+
 // The same, decoding a JPEG at 1/scaledenom of its size (1, 2, 4 or 8) with
 // libjpeg's DCT scaling; other kinds come at full size.
 QImage loadpicture(const std::string &nativepath, int scaledenom);
@@ -29,6 +36,12 @@ QImage loadpicture(const std::string &nativepath, int scaledenom);
 // thumbnail (heifdecode.h). A null image when there is none that will do or
 // it will not decode; raises only when the file cannot be opened.
 QImage loadpicturepreview(const std::string &nativepath, QSize box);
+
+// A thumbnail of at most box, the file opened once: made of the smaller copy
+// it carries as above, else of the picture itself (a JPEG decoded at the
+// smallest of libjpeg's eighths whose stored size still covers box), each
+// side shrunk to the box on its own when larger. Raises as loadpicture.
+QImage loadthumbnail(const std::string &nativepath, QSize box);
 
 // What of a picture can be seen through a window of at most limit pixels from
 // its top-left corner, and the picture's whole size. A JPEG is decoded only

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/system/materialfile.h"
 #include "platform/text/sjiscodec.h"
 
 bool shellopen(const QString &path) {
@@ -11,5 +12,5 @@ bool shellopen(const QString &path) {
 }
 
 void shellopentable(const std::string &path) {
-  shellopen(QFileInfo(QString::fromStdString(nativename(path))).absoluteFilePath());
+  shellopen(QFileInfo(QString::fromStdString(materialfile(path))).absoluteFilePath());
 }

@@ -28,7 +28,9 @@ QString cp932characters(const QString &text);
 // cannot hold counts as two bytes.
 int cp932length(const QString &text);
 
-// The native (UTF-8) file name for a path held in the table.
+// The native (UTF-8) file name for a path held in the table, as written. A
+// file the table names is opened through materialfile
+// (platform/system/materialfile.h), which also finds a Windows show's files.
 std::string nativename(const std::string &cp932path);
 
 // The table form of a file name; nothing when CP932 cannot hold it. Unlike

@@ -1,6 +1,8 @@
 // A window that brings itself up to date whenever it is shown and whenever
-// it becomes the program's active window again, as the editor and the slide
-// list do. Returning from an error box does not count.
+// it becomes the program's active window again after another window of the
+// program, as the editor and the slide list do. Coming back from another
+// program is no such return (what was typed, the caret and the undo stay),
+// nor is returning from an error box.
 #pragma once
 
 #include <QWidget>
@@ -9,9 +11,9 @@ class ActivatedForm : public QWidget {
   Q_OBJECT
 
 public:
-  using QWidget::QWidget;
+  explicit ActivatedForm(QWidget *parent = nullptr);
 
-  // Runs on every show and activation.
+  // Runs on every show and on those activations.
   virtual void FormShow() = 0;
 
 protected:

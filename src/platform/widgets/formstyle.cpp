@@ -1,6 +1,8 @@
 #include "platform/widgets/formstyle.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/system/appsetup.h"
 
@@ -15,6 +17,27 @@ void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour) 
   QPalette p = widget->palette();
   p.setColor(role, colour);
   widget->setPalette(p);
+}
+
+namespace {
+// The relative luminance of an sRGB colour.
+double luminance(const QColor &colour) {
+  const auto linear = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+} // namespace
+
+double contrast(const QColor &a, const QColor &b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void captioncolour(QPushButton *button, const QColor &colour) {
+  if (contrast(colour, button->palette().color(QPalette::Button)) >= readablecontrast)
+    setcolour(button, QPalette::ButtonText, colour);
 }
 
 void showcaptioncolours(QWidget *caption, QWidget *bar) {

@@ -20,6 +20,18 @@ QFont formfont(int pixels, const char *family = pgothic, bool bold = false);
 
 void setcolour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
+// How well two colours tell apart: the ratio of their relative luminances,
+// lighter over darker, each plus 0.05 (1 for equal colours, 21 for black on
+// white). Text reads against what is behind it from readablecontrast on.
+double contrast(const QColor &a, const QColor &b);
+inline constexpr double readablecontrast = 4.5;
+
+// A push button's caption in the colour its window was designed with, when
+// that colour reads on the button's face. A standard button draws its caption
+// in the system's button-text colour whatever its font says, so a colour that
+// would vanish there (white on a light face) gives way to the style's own.
+void captioncolour(QPushButton *button, const QColor &colour);
+
 // A show's caption line and bar in the show's caption colours.
 void showcaptioncolours(QWidget *caption, QWidget *bar);
 

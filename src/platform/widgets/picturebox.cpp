@@ -33,6 +33,19 @@ void PictureBox::setstretch(bool on) {
   update();
 }
 
+void PictureBox::setkeepshape(bool on) {
+  keepshape_ = on;
+  update();
+}
+
+QRect PictureBox::stretchedrect() const {
+  const QSize natural = naturalsize();
+  if (!keepshape_ || sameshape(natural.width(), natural.height(), width(), height()))
+    return rect();
+  const QSize shown = natural.scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
 void PictureBox::setfit(bool on) {
   if (fit_ == on)
     return;
@@ -64,7 +77,7 @@ void PictureBox::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (stretch_) {
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(stretchedrect(), picture_);
   } else {
     const QImage &shown = fit_ && !autosize_ ? fitted() : picture_;
     painter.drawImage(QRectF(QPointF(0, 0), shown.deviceIndependentSize()), shown);
@@ -72,7 +85,8 @@ void PictureBox::paintEvent(QPaintEvent *) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event) {
-  emit doubleClicked();
+  if (event->button() == Qt::LeftButton)
+    emit doubleClicked();
   event->accept();
 }
 

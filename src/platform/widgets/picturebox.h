@@ -7,7 +7,10 @@
 // picture pixel is one unit (the picture's devicePixelRatio tells when it
 // holds more pixels than that), so on a screen scaled to 200 % a picture
 // keeps its size beside the controls. Shrunk to fit, it keeps as many pixels
-// as the screen shows and it has, so it stays sharp.
+// as the screen shows and it has, so it stays sharp. Stretched with shape
+// keeping on, a picture whose shape is not the control's (core/fit.h
+// sameshape) keeps its proportions instead: as large as the control holds,
+// centred, the control's background beside it.
 #pragma once
 
 #include <QImage>
@@ -27,6 +30,7 @@ public:
   void setautosize(bool on);
   void setstretch(bool on);
   bool stretch() const { return stretch_; }
+  void setkeepshape(bool on);
   void setfit(bool on);
   bool fit() const { return fit_; }
 
@@ -34,7 +38,7 @@ public:
   QSize naturalsize() const;
 
 signals:
-  void doubleClicked();
+  void doubleClicked(); // with the left button: the others double-click nothing
   void mouseMoved(QPoint at);
 
 protected:
@@ -43,6 +47,8 @@ protected:
   void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+  // Where a stretched picture is drawn.
+  QRect stretchedrect() const;
   // The picture as drawn with fitting on: shrunk once for the control's
   // size, not at every paint.
   const QImage &fitted();
@@ -51,5 +57,6 @@ private:
   QImage fitted_;
   bool autosize_ = false;
   bool stretch_ = false;
+  bool keepshape_ = false;
   bool fit_ = false;
 };

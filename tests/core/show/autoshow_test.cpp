@@ -207,3 +207,40 @@ TEST_F(AutoShowTest, TheNextFrameIsTheRangesFirstAfterItsLast) {
   }
   EXPECT_EQ(next, (std::vector<int>{4, 5, 3, 4, 5}));
 }
+
+// Closing a player that plays nothing reports no cut play: the main music
+// comes back by rule 3 after a showing left before Start.
+TEST_F(AutoShowTest, TheMusicComesBackAfterAShowingLeftBeforeStart) {
+  t[0].sound = "bgm.mid";
+  t[1].sound = "song.mp3";
+  show.show(t);
+  show.end();
+  show.show(t);
+  show.start(t, 1, 3); // the mp3 goes to the desktop; the player has played nothing
+  EXPECT_TRUE(player.log == std::vector<std::string>{}) << "nothing was open to close";
+  show.tick(t, 1);
+  EXPECT_EQ(player.filename(), "bgm.mid");
+  EXPECT_TRUE(show.sound.onbgm());
+}
+
+// The frame clock's beat: a tick a little late keeps the beat, one held up
+// for seconds starts it afresh instead of firing the missed seconds at once.
+TEST(FrameBeat, KeepsItsBeatAndDropsWhatAStallMissed) {
+  FrameBeat beat;
+  beat.start(5000); // the first frame on the screen
+  const std::pair<std::int64_t, std::int64_t> ticks[] = {
+      // {when the tick runs, the wait it asks for}
+      {5000, 1000},  {6000, 1000},  {7300, 700}, // 300 ms late: the next on its second
+      {8000, 1000},  {12500, 1000},              // held up 3.5 s: a second from now
+      {13500, 1000}, {14620, 880},               // and the beat goes on from there
+      {16100, 1000},                             // 600 ms late: no frame for 400 ms only
+  };
+  for (auto [now, wait] : ticks)
+    EXPECT_EQ(beat.next(now), wait) << "at " << now;
+
+  // A frame change that takes its time: the tick at 17100 runs until 18300.
+  EXPECT_EQ(beat.next(17100), 1000);
+  EXPECT_EQ(beat.after(17110), std::nullopt) << "a quick tick leaves the beat alone";
+  EXPECT_EQ(beat.after(18300), 1000) << "the new frame keeps its second";
+  EXPECT_EQ(beat.next(19300), 1000);
+}

@@ -125,3 +125,16 @@ TEST_F(ManualShowTest, ANewShowTriesAFailedMusicAgain) {
   EXPECT_FALSE(show.sound.bgmfail());
   EXPECT_TRUE(show.sound.onbgm());
 }
+
+// The one-shot start's frame closes a player that has played nothing: the
+// music still comes back by rule 3.
+TEST_F(ManualShowTest, TheMusicComesBackAfterAnMp3AtTheOneShotStart) {
+  t[0].sound = "bgm.mid";
+  t[1].sound = "song.mp3";
+  show.show(t, 1);
+  ASSERT_TRUE(show.oneshot(t));
+  EXPECT_EQ(player.shell.front(), "song.mp3");
+  show.tick(t);
+  EXPECT_EQ(player.filename(), "bgm.mid");
+  EXPECT_TRUE(show.sound.onbgm());
+}

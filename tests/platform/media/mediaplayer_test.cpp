@@ -1,5 +1,6 @@
 // The real media backend (GStreamer, no sound card needed) and the desktop
 // hand-over.
+#include <QApplication>
 #include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
@@ -11,6 +12,7 @@
 
 #include "../../core/tempdir.h"
 #include "core/apperror.h"
+#include "oldmovies.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/system/openwith.h"
 
@@ -48,10 +50,11 @@ void writewav(const std::string &path, double seconds) {
 TEST(MediaPlayer, PlaysAWavToItsEnd) {
   TempDir dir;
   writewav(dir.file("tone.wav"), 0.3);
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   EXPECT_TRUE(player.done()) << "done before anything was played";
   player.open(dir.file("tone.wav"));
-  EXPECT_FALSE(player.done());
+  EXPECT_TRUE(player.done()) << "opening is no play: nothing was cut short";
   player.play();
   EXPECT_FALSE(player.done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
@@ -62,6 +65,12 @@ TEST(MediaPlayer, PlaysAWavToItsEnd) {
   EXPECT_FALSE(player.done());
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
 
+  // Closing or opening after the play ended keeps what it said.
+  player.close();
+  EXPECT_TRUE(player.done());
+  player.open(dir.file("tone.wav"));
+  EXPECT_TRUE(player.done());
+
   // A play cut short by close never reads as done.
   player.play();
   player.close();
@@ -69,12 +78,25 @@ TEST(MediaPlayer, PlaysAWavToItsEnd) {
   EXPECT_FALSE(player.done());
 }
 
+TEST(MediaPlayer, ClosingWhatPlaysNothingKeepsDone) {
+  TempDir dir;
+  writewav(dir.file("tone.wav"), 0.1);
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  player.close(); // nothing open
+  EXPECT_TRUE(player.done());
+  player.open(dir.file("tone.wav")); // opened, never played
+  player.close();
+  EXPECT_TRUE(player.done());
+}
+
 TEST(MediaPlayer, BareNamesAreRelativeToTheCurrentFolder) {
   TempDir dir;
   writewav(dir.file("bare.wav"), 0.1);
   const QString previous = QDir::currentPath();
   QDir::setCurrent(QString::fromStdString(dir.path().string()));
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   player.open("bare.wav");
   QDir::setCurrent(previous);
   player.play();
@@ -83,7 +105,8 @@ TEST(MediaPlayer, BareNamesAreRelativeToTheCurrentFolder) {
 
 TEST(MediaPlayer, FailuresAreErrorsOrNeverDone) {
   TempDir dir;
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
   try {
     player.open(dir.file("missing.wav"));
     FAIL() << "no error";
@@ -121,10 +144,30 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   std::filesystem::create_directory(dir.file("sound.arc"));
   writewav(dir.file("sound.arc/x.wav"), 0.2); // passes the AVI test, but is a sound
 
-  MediaPlayer player;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  show.resize(1280, 800);
+  show.show();
   player.open(dir.file("phone.MP4"));
   player.play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+  // Drawn inside the show, where the show places a 640×480 picture, and no
+  // window of its own that a window manager could put behind the show.
+  QWidget *movie = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w != &show && w->isVisible()) << w->metaObject()->className();
+  for (QWidget *w : show.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible())
+      movie = w;
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->geometry(), QRect(310, 80, 640, 480));
+  EXPECT_EQ(player.moviebox(), movie->geometry());
+  int top = 32; // below a caption bar, as a picture
+  player.setmovietop([&top] { return top; });
+  EXPECT_EQ(player.moviebox(), QRect(310, 112, 640, 480));
+  show.resize(600, 400);
+  EXPECT_EQ(player.moviebox(), QRect(0, 32, 600, 400)) << "no larger than the show";
+  EXPECT_EQ(movie->focusPolicy(), Qt::NoFocus) << "the keyboard stays the show's";
   EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
   EXPECT_FALSE(player.failed());
 
@@ -133,6 +176,67 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   player.play();
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
   EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
+}
+
+TEST(MediaPlayer, PlaysAMidiThroughTheSynthesiser) {
+  // One note, half a second long.
+  const std::string track = std::string("\x00\x90\x3c\x60", 4) +
+                            std::string("\x83\x60\x80\x3c\x40", 5) + // 480 ticks later
+                            std::string("\x00\xff\x2f\x00", 4);
+  TempDir dir;
+  writebytes(dir.file("note.mid"), std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0", 14) +
+                                       "MTrk" + std::string("\x00\x00\x00", 3) +
+                                       char(track.size()) + track);
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  player.open(dir.file("note.mid"));
+  player.play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_FALSE(player.failed());
+  EXPECT_FALSE(player.movieshown());
+}
+
+TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
+  if (!haveffmpeg())
+    GTEST_SKIP() << "ffmpeg writes the old movies";
+  TempDir dir;
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  for (const OldMovie &m : oldmovies) {
+    SCOPED_TRACE(m.name);
+    const std::string path = dir.file(std::string(m.name) + ".avi");
+    ASSERT_TRUE(writeoldmovie(m, path));
+    player.open(path);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
+    EXPECT_FALSE(player.failed());
+  }
+}
+
+TEST(MediaPlayer, AMovieCodecWithoutADecoderIsSaidOnce) {
+  if (!haveffmpeg())
+    GTEST_SKIP() << "ffmpeg writes the movie";
+  // Snow: a codec ffmpeg writes and GStreamer has no decoder for.
+  TempDir dir;
+  const std::string path = dir.file("snow.avi");
+  const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i "
+                              "testsrc=size=64x48:rate=10:duration=0.5 -c:v snow -strict -2 '" +
+                              path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  testing::internal::CaptureStderr();
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  for (int i = 0; i < 2; ++i) {
+    player.open(path);
+    player.play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.failed(); }, 5000));
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("snow.avi (video SNOW): GStreamer has no decoder"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("SNOW"), said.rfind("SNOW")) << "once: " << said;
+  EXPECT_FALSE(player.done());
 }
 
 class UrlCatcher : public QObject {

@@ -401,7 +401,11 @@ TEST(PictureErrors, UnknownExtensionNamesTheExtensionAsWritten) {
     const AppError error = failure(dir.file(name));
     EXPECT_EQ(error.what(), "拡張子 ." + ext + " の画像形式は処理できません") << name;
     EXPECT_EQ(error.arg(), ext) << name;
+    EXPECT_FALSE(readablepicturename(dir.file(name))) << name;
   }
+  for (const char *name : {"a.bmp", "b.ICO", "c.jpg", "d.JPEG", "e.emf", "f.wmf", "g.png", "h.gif",
+                           "i.webp", "j.tif", "k.tiff", "l.HEIC", "m.heif", "n.avif"})
+    EXPECT_TRUE(readablepicturename(dir.file(name))) << name;
 }
 
 TEST(PictureErrors, MissingFileOrFolderCannotBeOpened) {

@@ -3,13 +3,9 @@
 #include <QThread>
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/picture/pictureload.h"
 #include "platform/system/workahead.h"
@@ -26,69 +22,6 @@ std::optional<Stamp> stampof(const std::string &nativepath) {
   const auto ns = [](const timespec &t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
   return Stamp{st.st_size, ns(st.st_mtim), ns(st.st_ctim), static_cast<long long>(st.st_ino),
                static_cast<long long>(st.st_dev)};
-}
-
-// The loader's own rule: the extension of the name decides, in any case.
-bool isjpeg(std::string_view path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  if (dot == std::string_view::npos)
-    return false;
-  std::string ext(name.substr(dot + 1));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return ext == "jpg" || ext == "jpeg";
-}
-
-// The sides a JPEG's frame header declares, read from the markers before it;
-// nothing when there is no plausible one (the decoder then says what is
-// wrong).
-std::optional<QSize> jpegsides(const std::string &nativepath) {
-  const int fd = ::open(nativepath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0)
-    return std::nullopt;
-  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(::fdopen(fd, "rb"), std::fclose);
-  if (!file) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::FILE *f = file.get();
-  if (std::getc(f) != 0xFF || std::getc(f) != 0xD8)
-    return std::nullopt;
-  for (;;) {
-    if (std::getc(f) != 0xFF)
-      return std::nullopt;
-    int marker = std::getc(f);
-    while (marker == 0xFF) // fill bytes
-      marker = std::getc(f);
-    if (marker == EOF || marker == 0xD9 || marker == 0xDA)
-      return std::nullopt;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-      continue; // no length follows
-    const int hi = std::getc(f), lo = std::getc(f);
-    if (hi == EOF || lo == EOF || (hi << 8 | lo) < 2)
-      return std::nullopt;
-    const bool frame =
-        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      unsigned char b[5];
-      if (std::fread(b, 1, 5, f) != 5)
-        return std::nullopt;
-      return QSize(b[3] << 8 | b[4], b[1] << 8 | b[2]);
-    }
-    if (std::fseek(f, (hi << 8 | lo) - 2, SEEK_CUR) != 0)
-      return std::nullopt;
-  }
-}
-
-// The smallest of libjpeg's 1/8, 1/4, 1/2 that still covers the box.
-int scalefor(QSize sides, QSize box) {
-  for (const int d : {8, 4, 2})
-    if ((sides.width() + d - 1) / d >= box.width() && (sides.height() + d - 1) / d >= box.height())
-      return d;
-  return 1;
 }
 
 constexpr std::size_t entryoverhead = 128;
@@ -112,18 +45,9 @@ ThumbnailCache::Decoded ThumbnailCache::decode(const std::string &nativepath) co
     // A camera's own preview or a phone's thumbnail, when the file has one
     // large enough, is the same picture at a fraction of the reading and
     // decoding.
-    QImage image = loadpicturepreview(nativepath, box_);
-    if (image.isNull()) {
-      const auto sides = isjpeg(nativepath) ? jpegsides(nativepath) : std::nullopt;
-      image = loadpicture(nativepath, sides ? scalefor(*sides, box_) : 1);
-    }
-    // Shown stretched without keeping proportions, so each side shrinks on
-    // its own; a smaller picture stays as it is.
-    if (image.width() > box_.width() || image.height() > box_.height())
-      image = image.scaled(std::min(image.width(), box_.width()),
-                           std::min(image.height(), box_.height()), Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
-    decoded.image = image;
+    // Stretched to the box when it has the box's shape, any other keeping
+    // its proportions (loadthumbnail).
+    decoded.image = loadthumbnail(nativepath, box_);
   } catch (...) {
     decoded.error = std::current_exception();
   }

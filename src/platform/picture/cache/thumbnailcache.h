@@ -1,7 +1,8 @@
 // Thumbnails of picture files, kept in memory while the files stay as they
 // were. A JPEG is decoded with libjpeg's DCT scaling at the smallest scale
 // that still covers the thumbnail box; every picture is then scaled down to
-// the box, so that an entry costs at most the box's pixels.
+// the box (keeping its proportions unless it has the box's shape), so that an
+// entry costs at most the box's pixels.
 #pragma once
 
 #include <QImage>

@@ -1,14 +1,13 @@
 #include "platform/picture/heif/heifdecode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
+#include "platform/picture/colour/colourprofile.h"
 #include "platform/picture/heif/heiflibrary.h"
 #include "platform/picture/picturefile.h"
 #include "platform/picture/picturememory.h"
@@ -27,23 +26,10 @@ struct Closer {
 };
 template <typename T> using Owned = std::unique_ptr<T, Closer>;
 
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { ::close(fd_); }
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
-// libheif reads through these from our descriptor, so the file is opened
-// (and refused when it is not a regular file) the way every picture is, and
-// only the boxes and the coded image are read, not the whole file.
+// libheif reads through these from the picture file, so only the boxes and
+// the coded image are read, not the whole file.
 struct Source {
-  int fd;
+  const PictureFile *file;
   std::int64_t size;
   std::int64_t pos = 0;
 };
@@ -58,18 +44,13 @@ std::int64_t position(void *userdata) {
 
 int readbytes(void *data, std::size_t size, void *userdata) {
   Source &s = sourceof(userdata);
-  auto *out = static_cast<char *>(data);
-  while (size > 0) {
-    const ssize_t got = ::pread(s.fd, out, size, s.pos);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return 1;
-    out += got;
-    size -= static_cast<std::size_t>(got);
-    s.pos += got;
+  try {
+    const std::size_t got = s.file->read(data, size, s.pos);
+    s.pos += static_cast<std::int64_t>(got);
+    return got == size ? 0 : 1;
+  } catch (const AppError &) { // a read error; libheif calls the file damaged
+    return 1;
   }
-  return 0;
 }
 
 int seekto(std::int64_t position, void *userdata) {
@@ -87,25 +68,89 @@ heif_reader_grow_status growto(std::int64_t target, void *userdata) {
 
 constexpr heif_reader reader = {1, position, readbytes, seekto, growto};
 
-AppError failure(const heif_error &error, const std::string &nativepath) {
+AppError failure(const heif_error &error, const PictureFile &file) {
   // libheif's own size limit reports itself as an allocation error.
-  return error.code == heif_error_Memory_allocation_error ? picturetoolarge(nativepath)
-                                                          : damagedpicture(nativepath);
+  return error.code == heif_error_Memory_allocation_error ? file.toolarge() : file.damaged();
 }
 
-void check(const heif_error &error, const std::string &nativepath) {
+void check(const heif_error &error, const PictureFile &file) {
   if (error.code != heif_error_Ok)
-    throw failure(error, nativepath);
+    throw failure(error, file);
 }
 
 // Once the picture's declared size has passed our limits, libheif's size
 // limit is lowered to it (see HeifFile::decode): tripping it then means the coded
 // data contradicts the file's own boxes, a damaged file, not a large one.
-void checkdecode(const heif_error &error, const std::string &nativepath) {
+void checkdecode(const heif_error &error, const PictureFile &file) {
   if (error.code == heif_error_Memory_allocation_error &&
       error.subcode == heif_suberror_Security_limit_exceeded)
-    throw damagedpicture(nativepath);
-  check(error, nativepath);
+    throw file.damaged();
+  check(error, file);
+}
+
+// The curve of an nclx transfer characteristic (ITU-T H.273), or nothing for
+// one that is no display curve (PQ, HLG, logarithmic). Phones' BT.709 and
+// BT.601 pictures are display-referred: shown with sRGB's curve, as the
+// browsers show them.
+std::optional<ToneCurve> nclxcurve(heif_transfer_characteristics t) {
+  switch (static_cast<int>(t)) {
+  case 1:
+  case 2:
+  case 6:
+  case 13:
+  case 14:
+  case 15:
+    return ToneCurve{ToneCurve::srgb, 1};
+  case 4:
+    return ToneCurve{ToneCurve::power, 2.2};
+  case 5:
+    return ToneCurve{ToneCurve::power, 2.8};
+  case 8:
+    return ToneCurve{ToneCurve::power, 1};
+  default:
+    return std::nullopt;
+  }
+}
+
+// The colour profile of a picture (or thumbnail) item: its ICC profile, or
+// one made of its nclx primaries and curve. Empty for none and for sRGB's
+// (BT.709's primaries with a display curve).
+QByteArray profileof(const heif_image_handle *handle) {
+  switch (heif().heif_image_handle_get_color_profile_type(handle)) {
+  case heif_color_profile_type_prof:
+  case heif_color_profile_type_rICC: {
+    const std::size_t size = heif().heif_image_handle_get_raw_color_profile_size(handle);
+    if (size == 0 || size > (std::size_t{8} << 20))
+      return {};
+    QByteArray icc(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (heif().heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+      return {};
+    return icc;
+  }
+  case heif_color_profile_type_nclx: {
+    heif_color_profile_nclx *nclx = nullptr;
+    const heif_error error = heif().heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    // Ours even when it reports an error: libheif 1.15 hands over the
+    // profile it made before finding primaries it does not know.
+    const std::unique_ptr<heif_color_profile_nclx, void (*)(heif_color_profile_nclx *)> owned(
+        nclx, heif().heif_nclx_color_profile_free);
+    if (error.code != heif_error_Ok || !nclx)
+      return {};
+    const auto curve = nclxcurve(nclx->transfer_characteristics);
+    const int primaries = static_cast<int>(nclx->color_primaries);
+    if (!curve || ((primaries == 1 || primaries == 2) && curve->kind == ToneCurve::srgb))
+      return {};
+    const Chromaticities c =
+        primaries == 2 ? srgbprimaries
+                       : Chromaticities{nclx->color_primary_red_x,   nclx->color_primary_red_y,
+                                        nclx->color_primary_green_x, nclx->color_primary_green_y,
+                                        nclx->color_primary_blue_x,  nclx->color_primary_blue_y,
+                                        nclx->color_primary_white_x, nclx->color_primary_white_y};
+    return rgbprofile(c, *curve);
+  }
+  default:
+    return {};
+  }
 }
 
 // The file open and its boxes read, with the primary picture's handle: what
@@ -113,16 +158,12 @@ void checkdecode(const heif_error &error, const std::string &nativepath) {
 // coded data through source while decoding, so nothing here moves.
 class HeifFile {
 public:
-  // Takes fd, the file opened with openpicture. Raises the picture file
-  // errors when it is not HEIF or its primary picture is refused.
-  HeifFile(const std::string &nativepath, int fd) : nativepath_(nativepath), fd_(fd) {
-    struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0)
-      throw cannotopen(nativepath, ArgText::utf8);
-    source_ = Source{fd_.get(), st.st_size};
+  // Raises the picture file errors when file is not HEIF or its primary
+  // picture is refused.
+  explicit HeifFile(const PictureFile &file) : file_(file), source_{&file, file.size()} {
     context_.reset(heif().heif_context_alloc());
     if (!context_)
-      throw picturetoolarge(nativepath);
+      throw file.toolarge();
     // libheif refuses past this while reading the boxes (a side over it) and
     // before composing a grid or overlay, whose sizes come from item data
     // that cannot be asked for first. It limits sides only, so the side is
@@ -130,10 +171,9 @@ public:
     // declaring 32767 a side would have it allocate gigabytes for its planes
     // before the picture limit could refuse it.
     heif().heif_context_set_maximum_image_size_limit(context_.get(), maxheifside + 1);
-    check(heif().heif_context_read_from_reader(context_.get(), &reader, &source_, nullptr),
-          nativepath);
+    check(heif().heif_context_read_from_reader(context_.get(), &reader, &source_, nullptr), file);
     heif_image_handle *primary = nullptr;
-    check(heif().heif_context_get_primary_image_handle(context_.get(), &primary), nativepath);
+    check(heif().heif_context_get_primary_image_handle(context_.get(), &primary), file);
     primary_.reset(primary);
     checkdeclaredsize(primary_.get());
   }
@@ -143,7 +183,8 @@ public:
   // The picture or thumbnail of handle decoded, turned and mirrored as the
   // file says.
   QImage decode(const heif_image_handle *handle) {
-    checkdeclaredsize(handle);
+    if (handle != primary_.get()) // the primary's was checked on opening
+      checkdeclaredsize(handle);
     // A grid's or overlay's canvas comes from its item data, not from the
     // size its boxes declare: a few hundred bytes declaring 32x32 could have
     // libheif compose a canvas of 8192x8192, seconds of work and hundreds of
@@ -165,21 +206,27 @@ public:
     // configuration: libheif 1.15 aborts on an assertion when asked to decode
     // it, so it is refused here, as libheif's own tools do.
     if (heif().heif_image_handle_get_luma_bits_per_pixel(handle) < 0)
-      throw damagedpicture(nativepath_);
+      throw file_.damaged();
 
     const bool alpha = heif().heif_image_handle_has_alpha_channel(handle) != 0;
     const Owned<heif_decoding_options> options(heif().heif_decoding_options_alloc());
     if (!options)
-      throw picturetoolarge(nativepath_);
+      throw file_.toolarge();
     options->convert_hdr_to_8bit = 1;
     heif_image *rawimage = nullptr;
     checkdecode(
         heif().heif_decode_image(handle, &rawimage, heif_colorspace_RGB,
                                  alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
                                  options.get()),
-        nativepath_);
+        file_);
     const Owned<heif_image> image(rawimage);
-    return topicture(image.get(), alpha);
+    QImage picture = topicture(image.get(), alpha);
+    // A thumbnail without a profile of its own is in its picture's colours.
+    QByteArray profile = profileof(handle);
+    if (profile.isEmpty() && handle != primary_.get())
+      profile = profileof(primary_.get());
+    file_.noteprofile(std::move(profile));
+    return picture;
   }
 
 private:
@@ -192,10 +239,10 @@ private:
     const int width = heif().heif_image_handle_get_width(handle);
     const int height = heif().heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0)
-      throw damagedpicture(nativepath_);
-    checkpicturesize(width, height, nativepath_);
-    checkpicturesize(heif().heif_image_handle_get_ispe_width(handle),
-                     heif().heif_image_handle_get_ispe_height(handle), nativepath_);
+      throw file_.damaged();
+    file_.checksize(width, height);
+    file_.checksize(heif().heif_image_handle_get_ispe_width(handle),
+                    heif().heif_image_handle_get_ispe_height(handle));
   }
 
   QImage topicture(heif_image *image, bool alpha) const {
@@ -206,8 +253,8 @@ private:
     const int h = heif().heif_image_get_height(image, heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 ||
         heif().heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved) != 8)
-      throw damagedpicture(nativepath_);
-    checkpicturesize(w, h, nativepath_);
+      throw file_.damaged();
+    file_.checksize(w, h);
 
     const bool premultiplied = alpha && heif().heif_image_is_premultiplied_alpha(image) != 0;
     QImage picture = newpicture(w, h,
@@ -215,7 +262,7 @@ private:
                                 : premultiplied ? QImage::Format_ARGB32_Premultiplied
                                                 : QImage::Format_ARGB32);
     if (picture.isNull()) // out of memory
-      throw picturetoolarge(nativepath_);
+      throw file_.toolarge();
     const int channels = alpha ? 4 : 3;
     for (int y = 0; y < h; ++y) {
       const std::uint8_t *in = plane + static_cast<std::ptrdiff_t>(y) * stride;
@@ -226,9 +273,8 @@ private:
     return picture;
   }
 
-  std::string nativepath_;
-  Descriptor fd_;
-  Source source_{};
+  const PictureFile &file_;
+  Source source_;
   Owned<heif_context> context_;
   Owned<const heif_image_handle> primary_;
 };
@@ -266,23 +312,22 @@ Owned<const heif_image_handle> pickthumbnail(const heif_image_handle *primary, Q
 }
 } // namespace
 
-QImage decodeheif(const std::string &nativepath) {
+QImage decodeheif(const PictureFile &file) {
   if (!heiflibrary())
-    throw cannotopen(nativepath, ArgText::utf8);
-  HeifFile file(nativepath, openpicture(nativepath));
-  return file.decode(file.primary());
+    throw cannotopen(file.path(), ArgText::utf8);
+  HeifFile heiffile(file);
+  return heiffile.decode(heiffile.primary());
 }
 
-QImage decodeheifpreview(const std::string &nativepath, QSize box) {
+QImage decodeheifpreview(const PictureFile &file, QSize box) {
   if (!heiflibrary())
     return {};
-  const int fd = openpicture(nativepath);
   try {
-    HeifFile file(nativepath, fd);
-    const Owned<const heif_image_handle> thumbnail = pickthumbnail(file.primary(), box);
+    HeifFile heiffile(file);
+    const Owned<const heif_image_handle> thumbnail = pickthumbnail(heiffile.primary(), box);
     if (!thumbnail)
       return {};
-    QImage image = file.decode(thumbnail.get());
+    QImage image = heiffile.decode(thumbnail.get());
     // A thumbnail decoding to another size than it declares is not trusted.
     if (image.width() != heif().heif_image_handle_get_width(thumbnail.get()) ||
         image.height() != heif().heif_image_handle_get_height(thumbnail.get()))

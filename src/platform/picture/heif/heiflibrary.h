@@ -29,7 +29,12 @@
   X(heif_image_get_width)                                                                          \
   X(heif_image_get_height)                                                                         \
   X(heif_image_get_bits_per_pixel_range)                                                           \
-  X(heif_image_is_premultiplied_alpha)
+  X(heif_image_is_premultiplied_alpha)                                                             \
+  X(heif_image_handle_get_color_profile_type)                                                      \
+  X(heif_image_handle_get_raw_color_profile_size)                                                  \
+  X(heif_image_handle_get_raw_color_profile)                                                       \
+  X(heif_image_handle_get_nclx_color_profile)                                                      \
+  X(heif_nclx_color_profile_free)
 
 struct HeifLibrary {
 #define QUILLANE_HEIF_FIELD(name)                                                                  \

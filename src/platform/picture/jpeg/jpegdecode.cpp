@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -15,6 +14,7 @@
 #include "core/fit.h"
 #include "platform/picture/jpeg/jpegdc.h"
 #include "platform/picture/jpeg/jpegpreview.h"
+#include "platform/picture/jpeg/jpegprofile.h"
 #include "platform/picture/jpeg/jpegsource.h"
 #include "platform/picture/jpeg/rowsplit.h"
 #include "platform/picture/orientation.h"
@@ -66,7 +66,7 @@ struct Decoder {
   jpeg_decompress_struct cinfo{};
   ErrorManager error{};
   Progress progress;
-  int fd = -1; // read through source, closed with the decoder
+  int fd = -1; // the picture file's, read through source
   JpegFileSource source;
   std::vector<unsigned char> memory; // decoded from here when there is no file
   QImage image;
@@ -86,8 +86,6 @@ struct Decoder {
   ~Decoder() {
     stophelper();
     jpeg_destroy_decompress(&cinfo);
-    if (fd >= 0)
-      ::close(fd);
   }
   Decoder(const Decoder &) = delete;
   Decoder &operator=(const Decoder &) = delete;
@@ -105,6 +103,7 @@ struct Request {
   int scaledenom = 1;  // the whole picture at 1/scaledenom of its size
   QSize region;        // or only its top-left part of at most this size
   QSize fit;           // or the whole picture shrunk to fit this area
+  QSize cover;         // or the whole picture at the smallest eighth covering it
   int orientation = 0; // the turn to apply; 0: as the file's EXIF block says
 };
 
@@ -125,6 +124,14 @@ int orientationof(const jpeg_decompress_struct &cinfo) {
   return 1;
 }
 
+// The colour profile, from the markers libjpeg kept.
+QByteArray profileof(const jpeg_decompress_struct &cinfo) {
+  std::vector<JpegMarker> markers;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    markers.push_back({m->marker, m->data, m->data_length});
+  return jpegprofile(markers);
+}
+
 // The smallest of libjpeg's scales that still covers the stored size
 // wanted, so a fitted picture is made from as few pixels as it can be. Only
 // 1/8, 1/4, 1/2 and 1: libjpeg-turbo has SIMD code for those, and its other
@@ -135,6 +142,16 @@ unsigned eighthsfor(JDIMENSION width, JDIMENSION height, QSize wanted) {
         (height * m + 7) / 8 >= static_cast<JDIMENSION>(wanted.height()))
       return m;
   return 8;
+}
+
+// The smallest of libjpeg's 1/8, 1/4 and 1/2 of the stored size that still
+// covers box; 1 when none does.
+int coveringdenom(QSize stored, QSize box) {
+  for (const int d : {8, 4, 2})
+    if ((stored.width() + d - 1) / d >= box.width() &&
+        (stored.height() + d - 1) / d >= box.height())
+      return d;
+  return 1;
 }
 
 // Photoshop, which writes nearly every CMYK JPEG, stores the inks inverted
@@ -283,7 +300,7 @@ Outcome decodedc(Decoder &d, Decoded &out) {
 
 // No object with a destructor may be alive here while libjpeg runs: a
 // longjmp out of it lands in this function and would skip that destructor.
-Outcome decode(Decoder &d, const Request &request, const std::string &nativepath, QSize &natural,
+Outcome decode(Decoder &d, const Request &request, const PictureFile &file, QSize &natural,
                Decoded &out) {
   jpeg_decompress_struct &cinfo = d.cinfo;
   if (setjmp(d.error.jump)) {
@@ -298,10 +315,12 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
   else
     jpeg_mem_src(&cinfo, d.memory.data(), static_cast<unsigned long>(d.memory.size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF); // the ICC profile, in pieces
   jpeg_read_header(&cinfo, TRUE);
+  file.noteprofile(profileof(cinfo));
   // The declared size, even for a scaled decode: a picture too large to show
   // gets no thumbnail either.
-  checkpicturesize(cinfo.image_width, cinfo.image_height, nativepath);
+  file.checksize(cinfo.image_width, cinfo.image_height);
   const QSize stored(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
   out.orientation = request.orientation != 0 ? request.orientation : orientationof(cinfo);
   natural = uprightsize(stored, out.orientation);
@@ -310,6 +329,8 @@ Outcome decode(Decoder &d, const Request &request, const std::string &nativepath
   QRect part(QPoint(0, 0), stored);
   cinfo.scale_num = 1;
   cinfo.scale_denom = static_cast<unsigned>(request.scaledenom);
+  if (request.cover.isValid())
+    cinfo.scale_denom = static_cast<unsigned>(coveringdenom(stored, request.cover));
   if (request.region.isValid()) {
     part =
         storedrect(stored, out.orientation, QRect(QPoint(0, 0), natural.boundedTo(request.region)));
@@ -415,57 +436,58 @@ QImage finish(Decoder &d, const Decoded &decoded) {
   return upright(image, decoded.orientation);
 }
 
-QImage decodefile(const std::string &nativepath, const Request &request, QSize &natural) {
+QImage decodefile(const PictureFile &file, const Request &request, QSize &natural) {
   for (const bool dcpass : {true, false}) {
     Decoder d;
-    d.fd = openpicture(nativepath);
+    d.fd = file.fd();
     d.dcpass = dcpass;
     Decoded decoded;
-    switch (decode(d, request, nativepath, natural, decoded)) {
+    switch (decode(d, request, file, natural, decoded)) {
     case Outcome::decoded:
       return finish(d, decoded);
     case Outcome::damaged:
-      throw damagedpicture(nativepath);
+      throw file.damaged();
     case Outcome::toolarge:
-      throw picturetoolarge(nativepath);
+      throw file.toolarge();
     case Outcome::retry:
       break;
     }
   }
-  throw damagedpicture(nativepath); // not reached: libjpeg's decode never asks again
+  throw file.damaged(); // not reached: libjpeg's decode never asks again
 }
 } // namespace
 
-QImage decodejpeg(const std::string &nativepath, int scaledenom) {
+QImage decodejpeg(const PictureFile &file, int scaledenom) {
   QSize natural;
-  return decodefile(nativepath, Request{std::clamp(scaledenom, 1, 8), {}, {}}, natural);
+  return decodefile(file, Request{std::clamp(scaledenom, 1, 8), {}, {}, {}}, natural);
 }
 
-QImage decodejpegregion(const std::string &nativepath, QSize limit, QSize &natural) {
-  return decodefile(nativepath, Request{1, limit, {}}, natural);
+QImage decodejpegcovering(const PictureFile &file, QSize box) {
+  QSize natural;
+  return decodefile(file, Request{1, {}, {}, box}, natural);
 }
 
-QImage decodejpegfitted(const std::string &nativepath, QSize area, QSize &natural) {
-  return decodefile(nativepath, Request{1, {}, area}, natural);
+QImage decodejpegregion(const PictureFile &file, QSize limit, QSize &natural) {
+  return decodefile(file, Request{1, limit, {}, {}}, natural);
 }
 
-QImage decodejpegpreview(const std::string &nativepath, QSize box) {
+QImage decodejpegfitted(const PictureFile &file, QSize area, QSize &natural) {
+  return decodefile(file, Request{1, {}, area, {}}, natural);
+}
+
+QImage decodejpegpreview(const PictureFile &file, QSize box) {
   Decoder d;
   std::optional<JpegPreview> preview;
   int orientation = 1;
-  {
-    const int fd = openpicture(nativepath);
-    const auto layout = readjpeglayout(fd);
-    if (layout) {
-      orientation = layout->orientation;
-      preview = pickpreview(*layout, box);
-    }
-    if (preview)
-      d.memory = readpreview(fd, *preview);
-    ::close(fd);
+  QByteArray profile;
+  if (const auto layout = readjpeglayout(file.fd())) {
+    orientation = layout->orientation;
+    preview = pickpreview(*layout, box);
+    profile = layout->profile;
   }
   if (!preview)
     return {};
+  d.memory = readpreview(file.fd(), *preview);
   // The largest of libjpeg's eighths that still covers the box.
   const QSize want = uprightsize(box, orientation);
   int denom = 1;
@@ -479,14 +501,15 @@ QImage decodejpegpreview(const std::string &nativepath, QSize box) {
   Decoded decoded;
   // A damaged preview is no reason to refuse the picture: the caller decodes
   // the picture itself instead.
-  const Request request{denom, {}, {}, orientation};
-  Outcome outcome = decode(d, request, nativepath, natural, decoded);
+  const Request request{denom, {}, {}, {}, orientation};
+  Outcome outcome = decode(d, request, file, natural, decoded);
   if (outcome == Outcome::retry) {
     jpeg_destroy_decompress(&d.cinfo);
     d.dcpass = false;
-    outcome = decode(d, request, nativepath, natural, decoded);
+    outcome = decode(d, request, file, natural, decoded);
   }
   if (outcome != Outcome::decoded)
     return {};
+  file.noteprofile(profile); // the picture's: a preview's own markers rarely say
   return finish(d, decoded);
 }

@@ -5,6 +5,7 @@
 // million pixels.
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <cstdint>
 #include <optional>
@@ -20,11 +21,12 @@ struct JpegLayout {
   QSize stored;        // the picture's own frame size
   int orientation = 1; // the EXIF turn, shared by its previews
   std::vector<JpegPreview> previews;
+  QByteArray profile; // the picture's colour profile (jpegprofile.h), its previews' too
 };
 
 // Reads the markers in front of the picture data of the JPEG open on fd: the
 // frame's size, the EXIF orientation and where the previews lie (their
-// frame sizes read from their own headers). Nothing when the file is not
+// frame sizes read from their own headers) and its colour profile. Nothing when the file is not
 // a JPEG with its frame header within the first 256 KiB.
 std::optional<JpegLayout> readjpeglayout(int fd);
 

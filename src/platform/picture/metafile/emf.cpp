@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/picture/metafile/dib.h"
+#include "platform/picture/metafile/emfplus.h"
 #include "platform/picture/metafile/gdiplayer.h"
 #include "platform/picture/metafile/textcodec.h"
 
@@ -113,6 +114,9 @@ enum : std::uint32_t {
   emr_transparentblt = 116,
   emr_gradientfill = 118,
 };
+
+// "EMF+" opening a comment that carries EMF+ records.
+constexpr std::uint32_t emfplusmark = 0x2B464D45;
 
 class EmfPlayer {
 public:
@@ -246,6 +250,9 @@ void EmfPlayer::text(Bytes r, std::uint64_t at, bool wide) {
     t.glyphs.resize(static_cast<std::size_t>(chars));
     for (std::uint64_t i = 0; i < chars; ++i)
       t.glyphs[static_cast<std::size_t>(i)] = wide ? r.u16(stringat + 2 * i) : r.u8(stringat + i);
+    t.string = glyphtext(p.dc.font.face, t.glyphs);
+    if (!t.string.isNull())
+      t.glyphs.clear();
   } else if (wide) {
     QString s(static_cast<qsizetype>(chars), Qt::Uninitialized);
     for (std::uint64_t i = 0; i < chars; ++i)
@@ -917,7 +924,7 @@ void playemf(Bytes file, const EmfHeader &h, QPainter &painter, const QRectF &ou
   // its bounds: the frame such writers record lies off the drawing by a
   // pixel or two of their device.
   const std::uint32_t headersize = file.u32(4);
-  if (file.u32(headersize) == emr_gdicomment && file.u32(headersize + 12) == 0x2B464D45 &&
+  if (file.u32(headersize) == emr_gdicomment && file.u32(headersize + 12) == emfplusmark &&
       h.frame.width() > 0 && h.frame.height() > 0)
     picture.moveTopLeft(devicetomm.map(h.bounds.topLeft()));
   const QTransform mmtoout =
@@ -931,6 +938,9 @@ void playemf(Bytes file, const EmfHeader &h, QPainter &painter, const QRectF &ou
   player.setnaturalscale(output.width() / (picture.width() * 96 / 2540));
   player.resizetable(std::max<std::size_t>(h.handles, 1));
   EmfPlayer records(player);
+  EmfPlusPlayer plus(painter, devicetomm * mmtoout, output,
+                     output.width() / (picture.width() * 96 / 2540));
+  bool inpath = false; // a path's outlines are kept whoever draws
   std::uint64_t offset = 0;
   while (file.has(offset, 8)) {
     const std::uint32_t type = file.u32(offset), size = file.u32(offset + 4);
@@ -938,8 +948,17 @@ void playemf(Bytes file, const EmfHeader &h, QPainter &painter, const QRectF &ou
       break; // a damaged record ends the picture
     if (type == emr_eof)
       break;
-    if (offset > 0)
+    if (type == emr_beginpath)
+      inpath = true;
+    else if (type == emr_endpath || type == emr_abortpath)
+      inpath = false;
+    if (type == emr_gdicomment && size >= 16 && file.u32(offset + 12) == emfplusmark) {
+      const std::uint32_t data = file.u32(offset + 8);
+      if (data >= 4 && data <= size - 12)
+        plus.play(file.part(offset + 16, data - 4));
+    } else if (offset > 0 && (inpath || plus.gdidraws() || !emfrecorddraws(type))) {
       records.play(type, file.part(offset, size));
+    }
     offset += size;
   }
 }

@@ -1,6 +1,5 @@
-// Enhanced metafiles: the header and the playing of GDI records. EMF+
-// records, carried in comments, are skipped: the files that hold them also
-// hold the GDI drawing they stand for.
+// Enhanced metafiles: the header and the playing of their records, the
+// EMF+ records carried in comments among them (emfplus.h).
 #pragma once
 
 #include <QPainter>

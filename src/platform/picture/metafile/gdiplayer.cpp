@@ -1,11 +1,14 @@
 #include "platform/picture/metafile/gdiplayer.h"
 
+#include "platform/picture/metafile/textcodec.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPolygonF>
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace metafile {
 namespace {
@@ -637,6 +640,8 @@ void GdiPlayer::setpixel(QPointF p, QColor c) {
 
 QFont GdiPlayer::qfont(double pixels) const {
   QFont font(dc.font.face.isEmpty() ? QStringLiteral("sans-serif") : dc.font.face);
+  if (const QStringList families = symbolfamilies(dc.font.face); !families.isEmpty())
+    font.setFamilies(families);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setWeight(
       static_cast<QFont::Weight>(std::clamp(dc.font.weight == 0 ? 400 : dc.font.weight, 1, 1000)));
@@ -680,18 +685,25 @@ void GdiPlayer::text(const Text &t) {
   if (!(pixels >= 0.5) || pixels > 20000)
     return;
   QFont font = qfont(pixels);
-  double glyphscale = pixels / font.pixelSize();
-  if (h > 0) {
+  // A Windows core font drawn by a stand-in keeps its own vertical metrics
+  // and average width: the stand-ins' tables differ though their advances
+  // agree.
+  const std::optional<CoreFontMetrics> core = corefontmetrics(dc.font.face);
+  double ascent = 0, descent = 0;
+  {
     const QFontMetricsF m(font);
-    if (m.ascent() + m.descent() > 0)
-      glyphscale = pixels / (m.ascent() + m.descent());
+    ascent = core ? core->ascent * font.pixelSize() : m.ascent();
+    descent = core ? core->descent * font.pixelSize() : m.descent();
   }
+  double glyphscale = pixels / font.pixelSize();
+  if (h > 0 && ascent + descent > 0)
+    glyphscale = pixels / (ascent + descent);
   // A font of given average width is stretched to it; Windows takes the
   // average of Latin fonts from their own tables and makes CJK fonts half
   // an em wide.
   if (dc.font.width != 0) {
     const QFontMetricsF m(font);
-    double average = m.averageCharWidth();
+    double average = core ? core->average * font.pixelSize() : m.averageCharWidth();
     if (average <= 0 || average > 0.6 * font.pixelSize())
       average = 0.5 * font.pixelSize();
     const double wanted = std::abs(dc.font.width) * sx / glyphscale;
@@ -721,10 +733,14 @@ void GdiPlayer::text(const Text &t) {
   QList<QPointF> glyphadvances;
   if (indexed) {
     raw = QRawFont::fromFont(font);
-    const QByteArray maxp = raw.fontTable("maxp");
-    if (!raw.isValid() || maxp.size() < 6)
+    if (!raw.isValid())
       return;
-    const quint32 count = static_cast<quint8>(maxp[4]) << 8 | static_cast<quint8>(maxp[5]);
+    // Fonts of PostScript outlines give no table to count their glyphs by;
+    // an index past theirs then draws nothing.
+    const QByteArray maxp = raw.fontTable("maxp");
+    const quint32 count = maxp.size() < 6
+                              ? std::numeric_limits<quint32>::max()
+                              : static_cast<quint8>(maxp[4]) << 8 | static_cast<quint8>(maxp[5]);
     for (std::uint32_t g : t.glyphs)
       indexes.push_back(g < count ? g : 0); // unknown: the font's missing-glyph box
     glyphadvances = raw.advancesForGlyphIndexes(indexes);
@@ -757,9 +773,9 @@ void GdiPlayer::text(const Text &t) {
     x0 = -width;
   const int vertical = dc.textalign & 24;
   if (vertical == ta_bottom)
-    y0 = -metrics.descent();
+    y0 = -descent;
   else if (vertical != ta_baseline)
-    y0 = metrics.ascent();
+    y0 = ascent;
 
   applyclip();
   painter_.save();
@@ -780,9 +796,8 @@ void GdiPlayer::text(const Text &t) {
   painter_.setTransform(QTransform::fromScale(squeeze, 1) * glyphs);
   painter_.setFont(font);
   if (dc.bkmode == bk_opaque && !(t.options & 2))
-    painter_.fillRect(
-        QRectF(x0 / squeeze, y0 - metrics.ascent(), width / squeeze, metrics.height()),
-        dc.bkcolour);
+    painter_.fillRect(QRectF(x0 / squeeze, y0 - ascent, width / squeeze, ascent + descent),
+                      dc.bkcolour);
   painter_.setPen(dc.textcolour);
   if (indexed) {
     QList<QPointF> positions;

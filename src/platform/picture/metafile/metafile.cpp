@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/picture/metafile/emf.h"
 #include "platform/picture/metafile/wmf.h"
@@ -33,33 +31,12 @@ bool isenhanced(const std::string &path) {
   return ext == "emf";
 }
 
-QByteArray readall(const std::string &nativepath) {
-  const int fd = openpicture(nativepath);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    throw cannotopen(nativepath, ArgText::utf8);
-  }
-  if (st.st_size > maxmetafilebytes) {
-    ::close(fd);
-    throw picturetoolarge(nativepath);
-  }
-  QByteArray bytes(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n =
-        ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw ioerror(error);
-    }
-    if (n == 0)
-      break;
-    done += n;
-  }
-  ::close(fd);
-  bytes.truncate(done);
+QByteArray readall(const PictureFile &file) {
+  if (file.size() > maxmetafilebytes)
+    throw file.toolarge();
+  QByteArray bytes(static_cast<qsizetype>(file.size()), Qt::Uninitialized);
+  bytes.truncate(
+      static_cast<qsizetype>(file.read(bytes.data(), static_cast<std::size_t>(bytes.size()), 0)));
   return bytes;
 }
 
@@ -71,7 +48,11 @@ double screenpixels(double hundredthsmm) {
 } // namespace
 
 Metafile Metafile::open(const std::string &nativepath) {
-  return frombytes(readall(nativepath), isenhanced(nativepath), nativepath);
+  return open(PictureFile(nativepath));
+}
+
+Metafile Metafile::open(const PictureFile &file) {
+  return frombytes(readall(file), isenhanced(file.path()), file.path());
 }
 
 Metafile Metafile::frombytes(QByteArray bytes, bool enhanced, const std::string &name) {
@@ -136,9 +117,9 @@ QImage Metafile::render(QSize size) const {
   return image;
 }
 
-QImage loadmetafile(const std::string &nativepath) {
-  const Metafile m = Metafile::open(nativepath);
-  checkpicturesize(m.naturalsize().width(), m.naturalsize().height(), nativepath);
+QImage loadmetafile(const PictureFile &file) {
+  const Metafile m = Metafile::open(file);
+  file.checksize(m.naturalsize().width(), m.naturalsize().height());
   return m.render(m.naturalsize());
 }
 

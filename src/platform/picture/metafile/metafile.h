@@ -7,6 +7,7 @@
 #include <QSize>
 #include <string>
 
+class PictureFile;
 class QMimeData;
 class QPainter;
 
@@ -17,6 +18,8 @@ public:
   // open, damaged (not a metafile of that kind) or too large (a natural
   // size over ten metres).
   static Metafile open(const std::string &nativepath);
+  // The same from the picture file already open (picturefile.h).
+  static Metafile open(const PictureFile &file);
   // The same from bytes already read; name is what the messages show.
   static Metafile frombytes(QByteArray bytes, bool enhanced, const std::string &name);
 
@@ -40,7 +43,7 @@ private:
 
 // The picture at its natural size, for loadpicture; one past the picture
 // limits is refused as too large.
-QImage loadmetafile(const std::string &nativepath);
+QImage loadmetafile(const PictureFile &file);
 
 // An enhanced metafile that draws picture at its size in pixels as its
 // natural size: one alpha-blended bitmap.

@@ -1,6 +1,7 @@
 #include "platform/picture/metafile/wmf.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/picture/metafile/dib.h"
@@ -215,35 +216,56 @@ void WmfPlayer::bitmap(std::uint16_t function, Bytes r) {
   p.blit(dest, image, source, rop);
 }
 
+namespace {
+// A region's scans of rectangles from at, its scan count at countat; none
+// when they run past the record.
+std::optional<QPainterPath> regionscans(Bytes r, std::uint64_t countat, std::uint64_t at) {
+  QPainterPath path;
+  const std::uint64_t scans = r.u16(countat);
+  for (std::uint64_t s = 0; s < scans; ++s) {
+    if (s >= 10000 || !r.has(at, 6))
+      return std::nullopt;
+    const std::uint64_t count = r.u16(at);
+    const double top = r.i16(at + 2), bottom = r.i16(at + 4);
+    if (!r.has(at + 6, count * 2 + 2))
+      return std::nullopt;
+    for (std::uint64_t k = 0; k + 1 < count; k += 2)
+      path.addRect(
+          QRectF(QPointF(r.i16(at + 6 + 2 * k), top), QPointF(r.i16(at + 8 + 2 * k), bottom)));
+    at += 6 + count * 2 + 2;
+  }
+  return path;
+}
+} // namespace
+
 // A region object: its scans of rectangles, or its bounds when they do not
-// add up.
+// add up. Some writers (libUEMF, so Inkscape) give its object count two
+// bytes, not four: their fields all come two bytes early. Such a region is
+// known by its scans adding up only that way, within bounds in order, or
+// by its bounds being in order only that way.
 void WmfPlayer::createregion(Bytes r) {
   Region rg;
   if (r.has(0, 28)) {
-    const QRectF bounds(QPointF(arg(r, 7), arg(r, 8)), QPointF(arg(r, 9), arg(r, 10)));
-    QPainterPath path;
-    std::uint64_t o = 28;
-    const std::uint64_t scans = r.u16(16);
-    bool whole = true;
-    for (std::uint64_t s = 0; s < scans && s < 10000; ++s) {
-      if (!r.has(o, 6)) {
-        whole = false;
-        break;
-      }
-      const std::uint64_t count = r.u16(o);
-      const double top = r.i16(o + 2), bottom = r.i16(o + 4);
-      if (!r.has(o + 6, count * 2 + 2)) {
-        whole = false;
-        break;
-      }
-      for (std::uint64_t k = 0; k + 1 < count; k += 2)
-        path.addRect(
-            QRectF(QPointF(r.i16(o + 6 + 2 * k), top), QPointF(r.i16(o + 8 + 2 * k), bottom)));
-      o += 6 + count * 2 + 2;
+    auto boundsat = [&](std::uint64_t o) {
+      return QRectF(QPointF(r.i16(o), r.i16(o + 2)), QPointF(r.i16(o + 4), r.i16(o + 6)));
+    };
+    auto ordered = [](const QRectF &b) { return b.left() <= b.right() && b.top() <= b.bottom(); };
+    QRectF bounds = boundsat(20);
+    std::optional<QPainterPath> path = regionscans(r, 16, 28);
+    if (!path || path->isEmpty()) {
+      const QRectF early = boundsat(18);
+      if (auto scans = regionscans(r, 14, 26);
+          scans && !scans->isEmpty() && ordered(early) &&
+          early.adjusted(-1, -1, 1, 1).contains(scans->boundingRect()))
+        path = scans;
+      else if (!ordered(bounds) && ordered(early))
+        bounds = early;
     }
-    if (!whole || path.isEmpty())
-      path = QPainterPath(), path.addRect(bounds.normalized());
-    rg.path = path;
+    if (!path || path->isEmpty()) {
+      path = QPainterPath();
+      path->addRect(bounds.normalized());
+    }
+    rg.path = *path;
   }
   create(rg);
 }

@@ -134,7 +134,7 @@ QImage throughfile(const Bytes &bytes) {
   std::FILE *f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-  return decodejpeg(path, 8);
+  return decodejpeg(PictureFile(path), 8);
 }
 
 struct ExactCase {

@@ -8,6 +8,7 @@
 #include "../../../fixtures/camerafile.h"
 #include "platform/picture/cache/thumbnailcache.h"
 #include "platform/picture/jpeg/jpegdecode.h"
+#include "platform/picture/picturefile.h"
 
 namespace {
 camerafile::Bytes plain(QSize size, QColor colour, int hsample = 2, int vsample = 2) {
@@ -51,7 +52,7 @@ TEST_P(CameraPreview, TheSmallestPreviewThatCoversTheBoxInTheSameShape) {
   const std::string path = dir.file("DSC00001.JPG");
   camerafile::write(path, camerafile::assemble(parts));
 
-  const QImage preview = decodejpegpreview(path, QSize(201, 151));
+  const QImage preview = decodejpegpreview(PictureFile(path), QSize(201, 151));
   if (!c.used) {
     EXPECT_TRUE(preview.isNull());
   } else {
@@ -64,7 +65,9 @@ TEST_P(CameraPreview, TheSmallestPreviewThatCoversTheBoxInTheSameShape) {
   ThumbnailCache thumbnails(QSize(201, 151), 1 << 20);
   const QImage thumbnail = thumbnails.load(path);
   ASSERT_FALSE(thumbnail.isNull());
-  EXPECT_TRUE(near(thumbnail.pixel(100, 75), c.used.value_or(Qt::red)));
+  // Its middle: a turned photo keeps its upright shape in the box.
+  EXPECT_TRUE(near(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2),
+                   c.used.value_or(Qt::red)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

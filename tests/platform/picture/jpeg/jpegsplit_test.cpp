@@ -11,6 +11,7 @@
 #include "../../../fixtures/camerafile.h"
 #include "platform/picture/jpeg/jpegdecode.h"
 #include "platform/picture/jpeg/rowsplit.h"
+#include "platform/picture/picturefile.h"
 
 namespace {
 // Smooth colour with fine texture, so the file costs what a photo costs.
@@ -86,14 +87,14 @@ TEST_P(SplitDecode, MatchesOneDecoderAlone) {
   QImage split, reference;
   if (c.region) {
     QSize natural;
-    split = decodejpegregion(path, QSize(1920, 1080), natural);
+    split = decodejpegregion(PictureFile(path), QSize(1920, 1080), natural);
     // Upside down (3), the upright top-left is the stored bottom-right.
     reference =
         c.orientation == 3
             ? alone(path, 1, QRect(3400 - 1920, 2400 - 1080, 1920, 1080)).mirrored(true, true)
             : alone(path, 1, QRect(0, 0, 1920, 1080));
   } else {
-    split = decodejpeg(path, c.denom);
+    split = decodejpeg(PictureFile(path), c.denom);
     reference = alone(path, c.denom);
   }
   ASSERT_EQ(split.size(), reference.size());

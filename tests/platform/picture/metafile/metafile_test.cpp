@@ -409,6 +409,25 @@ TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
   EXPECT_NEAR(wide.width(), 30 + top.width() / 2.0, 4);
 }
 
+TEST(MetafileText, CoreFontsKeepWindowsMetricsInTheirStandIns) {
+  // "H" in Arial whose cell (ascent and descent) is 40 pixels: Arial's cap
+  // height is 0.716 of its em and its cell 1.117 em, so the H stands 25.6
+  // pixels high; top-aligned at 10, its top lies below the cell's top by
+  // Windows' ascent less the cap height, 0.189 em: 6.8 pixels.
+  const Words font =
+      Words{1, 40, 0, 0, 0, 400, 0, 0} + packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+  Emf emf;
+  emf.record(82, font)
+      .record(selectobject, {1})
+      .record(setbkmode, {1})
+      .record(settextalign, {0})
+      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 10, 1, 76, 0, 0, 0, 0, 0, 0} +
+                               packed(std::string("H\0", 2)));
+  const QRect ink = inkof(rendered(emf.bytes()));
+  EXPECT_NEAR(ink.height(), 25.6, 2);
+  EXPECT_NEAR(ink.top(), 10 + 6.8, 2);
+}
+
 TEST(MetafileDrawing, TextNarrowerThanItsFontKeepsToItsAdvances) {
   // "WWWW" in a 30-pixel font at advances of 16: a stand-in font whose W is
   // far wider must not run past the last advance.
@@ -508,6 +527,84 @@ TEST(MetafileDrawing, FilesWithEmfPlusRecordsAreLaidOutFromTheirBounds) {
   }
 }
 
+// An EMF+ record: its type and flags, then its data.
+Words plusrecord(std::uint16_t type, std::uint16_t flags, const Words &data) {
+  return Words{type | static_cast<std::uint32_t>(flags) << 16,
+               static_cast<std::uint32_t>(12 + 4 * data.size()),
+               static_cast<std::uint32_t>(4 * data.size())} +
+         data;
+}
+
+// The comment that carries EMF+ records.
+Words pluscomment(const Words &records) {
+  return Words{static_cast<std::uint32_t>(4 + 4 * records.size()), 0x2B464D45} + records;
+}
+
+TEST(MetafileEmfPlus, DrawnWhereUnderstoodAndItsPlainRecordsWhereNot) {
+  // After the EMF+ header, each case plays its EMF+ records, then a plain
+  // red rectangle over the whole picture stands for them.
+  const Words header = plusrecord(0x4001, 1, {0xDBC01002, 1, 96, 96});
+  const Words greenfill = // FillRects with a colour: all 96×96 device pixels
+      plusrecord(0x400A, 0x8000, {0xff00ff00, 1, bits(0), bits(0), bits(96), bits(96)});
+  struct Case {
+    const char *why;
+    Words records;
+    QRgb at20, at70;
+  };
+  const Case cases[] = {
+      {"understood: the plain records stand aside", header + greenfill, opaquegreen, opaquegreen},
+      {"world transform halves it",
+       header + plusrecord(0x402A, 0, {bits(0.5f), 0, 0, bits(0.5f), 0, 0}) + greenfill,
+       opaquegreen, transparent},
+      {"page in inches at 96 dpi: a tenth of an inch is 9.6 pixels",
+       header + plusrecord(0x4030, 4, {bits(0.1f)}) +
+           plusrecord(0x400A, 0x8000, {0xff00ff00, 1, bits(0), bits(0), bits(5), bits(5)}),
+       opaquegreen, transparent},
+      {"a texture brush is not drawn here: the plain records are",
+       header + plusrecord(0x4008, 0x0100, {0xDBC01002, 2, 0, 0}) +
+           plusrecord(0x400A, 0, {0, 1, bits(0), bits(0), bits(96), bits(96)}),
+       opaquered, opaquered},
+      {"handed over to GDI", header + greenfill + plusrecord(0x4004, 0, {}), opaquered, opaquered},
+      {"glyph indices of a font not here: the plain records",
+       header + // font 0: "MS Gothic", 20 pixels; two glyphs in green at 10,50 and 30,50
+           plusrecord(0x4008, 0x0600,
+                      Words{0xDBC01002, bits(20), 2, 0, 0, 9} +
+                          packed(std::string("M\0S\0 \0G\0o\0t\0h\0i\0c\0", 18))) +
+           plusrecord(0x4036, 0x8000,
+                      {0xff00ff00, 0, 0, 2, 0x00250024, bits(10), bits(50), bits(30), bits(50)}),
+       opaquered, opaquered},
+      {"no EMF+ header: plain records only", greenfill, opaquered, opaquered},
+  };
+  for (const Case &c : cases) {
+    Emf emf;
+    emf.record(gdicomment, pluscomment(c.records));
+    solidbrush(emf, red).record(rectangle, {0, 0, 96, 96});
+    expectprobes(rendered(emf.bytes()), {{20, 20, c.at20}, {70, 70, c.at70}}, c.why);
+  }
+}
+
+TEST(MetafileEmfPlus, PathsPensAndDamagedRecords) {
+  const Words header = plusrecord(0x4001, 1, {0xDBC01002, 1, 96, 96});
+  // Path object 1: a closed triangle (0,0) (90,0) (0,90); filled blue.
+  const Words path =
+      plusrecord(0x4008, 0x0301,
+                 Words{0xDBC01002, 3, 0, bits(0), bits(0), bits(90), bits(0), bits(0), bits(90)} +
+                     packed(std::string("\x00\x01\x81\x00", 4)));
+  const Words fill = plusrecord(0x4014, 0x8001, {0xff0000ff});
+  // Pen object 2: 10 world units wide, green; strokes the same path.
+  const Words pen =
+      plusrecord(0x4008, 0x0202, {0xDBC01002, 0, 0, 0, bits(10), 0xDBC01002, 0, 0xff00ff00});
+  const Words stroke = plusrecord(0x4015, 0x0001, {2});
+  Emf emf;
+  emf.record(gdicomment, pluscomment(header + path + fill + pen + stroke));
+  // A record whose size runs past its comment ends the comment's records.
+  emf.record(gdicomment, pluscomment(Words{0x400A | 0x8000u << 16, 4000, 24}));
+  expectprobes(
+      rendered(emf.bytes()),
+      {{20, 20, opaqueblue}, {45, 2, opaquegreen}, {2, 45, opaquegreen}, {80, 80, transparent}},
+      "path filled and stroked");
+}
+
 TEST(MetafileText, GlyphIndicesAreDrawnFromTheStandInFont) {
   // Two glyph indices, one past any font's glyphs, at 20,50 with advances
   // of 20: drawn as the font's glyphs, or its missing-glyph box.
@@ -536,13 +633,44 @@ TEST(MetafileText, SymbolFontsMapTheirCodesToSymbols) {
   const Case cases[] = {
       {"Symbol", QStringLiteral("a=b"), QStringLiteral("α=β")},
       {"symbol", QString(QChar(0xF0B3)), QStringLiteral("≥")}, // as Unicode text names it
-      {"Wingdings", QStringLiteral("\u00fc"), QStringLiteral("✓")},
+      {"Wingdings", QStringLiteral("\u00fc"), QStringLiteral("✔")},
+      {"Wingdings", QStringLiteral("!J"), QStringLiteral("🖉☺")}, // beyond 16 bits
+      {"Wingdings", QString(QChar(0x7F)), QString(QChar(0xF07F))},    // none: the font's own code
       {"Wingdings 2", QStringLiteral("P "), QStringLiteral("✓ ")},
-      {"Webdings", QStringLiteral("a"), QString(QChar(0xF061))}, // unknown: the font's own code
+      {"Wingdings 3", QStringLiteral("pu"), QStringLiteral("▲▶")},
+      {"Webdings", QString(QChar(0xF061)), QStringLiteral("✔")},
+      {"Marlett", QStringLiteral("a"), QString(QChar(0xF061))},
       {"Arial", QStringLiteral("a"), QStringLiteral("a")},
   };
   for (const Case &c : cases)
     EXPECT_EQ(metafile::symboltext(c.face, c.codes), c.text) << c.face;
+}
+
+TEST(MetafileText, GlyphIndicesOfCoreFontsAreTheirCharacters) {
+  using G = std::vector<std::uint32_t>;
+  EXPECT_EQ(metafile::glyphtext("Arial", G{43, 72, 79, 79, 82, 3}), QStringLiteral("Hello "));
+  EXPECT_EQ(metafile::glyphtext("courier new", G{98, 137, 257}), QStringLiteral("Äßđ"));
+  EXPECT_TRUE(metafile::glyphtext("Arial", G{43, 300}).isNull()); // past the standard set
+  EXPECT_TRUE(metafile::glyphtext("MS Gothic", G{43}).isNull());  // a font of its own order
+}
+
+TEST(MetafileText, SymbolFontTextDrawsTheSymbolNotABox) {
+  // Wingdings "n" is a black square: drawn from a font that has it, its
+  // middle is ink, where a missing-glyph box would be hollow.
+  const Words font = Words{1, static_cast<std::uint32_t>(-40), 0, 0, 0, 400, 0, 0} +
+                     packed(std::string("W\0i\0n\0g\0d\0i\0n\0g\0s\0", 18)) + Words(12, 0);
+  Emf emf;
+  emf.record(82, font)
+      .record(selectobject, {1})
+      .record(setbkmode, {1})
+      .record(settextalign, {24})
+      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 60, 1, 76, 0, 0, 0, 0, 0, 0} +
+                               packed(std::string("n\0", 2)));
+  const QImage image = rendered(emf.bytes());
+  const QRect ink = inkof(image);
+  ASSERT_GE(ink.width(), 8);
+  EXPECT_NEAR(ink.width(), ink.height(), 3);
+  EXPECT_GT(qAlpha(image.pixel(ink.center())), 200);
 }
 
 // A WMF with a placeable header whose box is 0..1440 at 1440 a inch: one
@@ -585,6 +713,30 @@ TEST(MetafileWmf, WindowMapsOntoThePictureAndObjectsTakeFreeSlots) {
   const Metafile plain =
       Metafile::frombytes(QByteArray::fromStdString(wmf(records, false)), false, "plain");
   EXPECT_EQ(plain.naturalsize(), QSize(100, 100));
+}
+
+TEST(MetafileWmf, RegionsInEitherWritersLayout) {
+  // A region of one scan, 10..40 both ways, filled red: as the format
+  // describes it (a four-byte object count), and as libUEMF writes it (two
+  // bytes), whose bounds alone would be out of order read the first way.
+  const std::vector<std::uint16_t> scan = {1, 2, 10, 10, 40, 40, 2, 10, 40, 10, 40, 2};
+  for (const bool early : {false, true}) {
+    std::vector<std::uint16_t> region = {0x06FF, 0, 6, 0};
+    if (!early)
+      region.push_back(0);
+    region.push_back(40); // its size
+    region.insert(region.end(), scan.begin(), scan.end());
+    const std::vector<std::vector<std::uint16_t>> records = {
+        {0x020C, 100, 100},        // window 100×100
+        {0x02FC, 0, 0x00ff, 0, 0}, // red brush: slot 0
+        region,                    // slot 1
+        {0x0228, 1, 0},            // fill region 1 with brush 0
+    };
+    expectprobes(
+        rendered(wmf(records), false),
+        {{24, 24, opaquered}, {5, 24, transparent}, {24, 5, transparent}, {24, 60, transparent}},
+        early ? "libUEMF's layout" : "the format's layout");
+  }
 }
 
 TEST(MetafileHeader, NaturalSizeAndRefusals) {
