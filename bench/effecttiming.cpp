@@ -6,8 +6,8 @@
 // how many refreshes while an effect runs got no frame, and the show's drift.
 // Run it through effecttiming.sh, which starts Xvfb at 1920×1080.
 // Usage: effecttiming crossfade|kenburns [frames]
-// (The frame clock's ticks are taken as due on the whole second; a tick
-// that comes late counts against its effect's frames.)
+// (The frame clock's ticks are taken as due on the whole second from the
+// first frame; a tick that comes late counts against its effect's frames.)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -94,11 +94,12 @@ int main(int argc, char **argv) {
   QElapsedTimer clock;
   std::vector<double> late; // ready after its refresh, ms
   std::vector<double> gaps; // between frames of one effect, in refreshes
-  // The frame change the effect runs from, when it was due: the show's
-  // start, then each second of its clock (counted from the same start).
-  double change = 0, last = -1; // ms
+  // The frame change the effect runs from, when it was due: the first
+  // frame on the screen (the show's clock counts from there), then each
+  // second of the clock.
+  double zero = 0, change = 0, last = -1; // ms
   EventCall frameclock(QEvent::Timer, [&] {
-    change = std::round(clock.nsecsElapsed() / 1e9) * 1000;
+    change = zero + std::round((clock.nsecsElapsed() / 1e6 - zero) / 1000) * 1000;
     last = -1;
   });
   Form3->Timer1->installEventFilter(&frameclock);
@@ -119,8 +120,9 @@ int main(int argc, char **argv) {
   Form3->show();
   QElapsedTimer show;
   clock.start();
+  Form3->Button1Click(); // the first frame's picture decoded and on the screen
   show.start();
-  Form3->Button1Click();
+  zero = change = clock.nsecsElapsed() / 1e6;
   qint64 ended = 0;
   EventCall hidden(QEvent::Hide, [&] {
     ended = show.nsecsElapsed();
