@@ -7,8 +7,8 @@
 #include "core/show/autoshow.h"
 #include "core/show/reveal.h"
 #include "platform/picture/cache/pictureahead.h"
-#include "platform/show/revealscreen.h"
 #include "platform/show/showstyle.h"
+#include "platform/widgets/revealscreen.h"
 
 class QFrame;
 class QLineEdit;

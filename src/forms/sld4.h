@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "core/show/manualshow.h"
-#include "platform/show/revealscreen.h"
 #include "platform/widgets/paneldrag.h"
+#include "platform/widgets/revealscreen.h"
 
 class QFrame;
 class QLineEdit;

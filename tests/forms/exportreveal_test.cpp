@@ -14,8 +14,8 @@
 #include "core/show/transition.h"
 #include "platform/export/videoexport.h"
 #include "platform/picture/pictureload.h"
-#include "platform/show/revealscreen.h"
 #include "platform/widgets/formstyle.h"
+#include "platform/widgets/revealscreen.h"
 
 namespace {
 constexpr int topoffset = 32;

@@ -1,4 +1,4 @@
-#include "platform/show/revealscreen.h"
+#include "platform/widgets/revealscreen.h"
 
 #include <QPaintEvent>
 #include <QPainter>
