@@ -1,10 +1,12 @@
-// The video export's speed and memory: a show of 24-megapixel photos (each
-// shown 5 seconds, a WAV music under it) written at 1920×1080 as MP4 or
-// WebM. Prints the video's length over the time it took (above 1 is faster
-// than real time) and the peak resident memory.
-// Usage: videoexport_bench [seconds=60] [mp4|webm] [photos=4]
+// The video export's speed and memory: a show of twelve photos, 24 and 50
+// megapixels in turn (each shown 5 seconds, a WAV music under it), written
+// at 1920×1080 as MP4 or WebM. Prints the video's length over the time it
+// took (above 1 is faster than real time), the peak resident memory and the
+// file's size.
+// Usage: videoexport_bench [seconds=60] [mp4|webm] [photo folder, kept between runs]
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cmath>
@@ -17,6 +19,8 @@
 #include "platform/export/videoexport.h"
 
 namespace {
+constexpr int photocount = 12;
+
 void writemusic(const std::string &path, int seconds) {
   const int rate = 44100, frames = rate * seconds;
   std::ofstream out(path, std::ios::binary);
@@ -46,6 +50,22 @@ long peakkilobytes() {
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
+
+// Photo i of the show: 6000×4000 (24 MP) and 8688×5792 (50 MP) in turn.
+std::string photopath(const std::string &folder, int i) {
+  return folder + "photo" + std::to_string(i) + ".jpg";
+}
+
+void makephotos(const std::string &folder) {
+  for (int i = 0; i < photocount; ++i) {
+    const std::string path = photopath(folder, i);
+    if (QFileInfo::exists(QString::fromStdString(path)))
+      continue;
+    std::fprintf(stderr, "making photo %d of %d...\n", i + 1, photocount);
+    const bool large = i % 2 == 1;
+    writephoto(QString::fromStdString(path), large ? 8688 : 6000, large ? 5792 : 4000);
+  }
+}
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -54,13 +74,15 @@ int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);
   const int seconds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 60;
   const std::string kind = argc > 2 ? argv[2] : "mp4";
-  const int photos = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4;
 
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString() + "/";
-  std::fprintf(stderr, "making %d photos of 6000x4000...\n", photos);
-  for (int i = 0; i < photos; ++i)
-    writephoto(QString::fromStdString(folder + "photo" + std::to_string(i) + ".jpg"), 6000, 4000);
+  std::string photos = folder;
+  if (argc > 3) {
+    QDir().mkpath(QString::fromLocal8Bit(argv[3]));
+    photos = std::string(argv[3]) + "/";
+  }
+  makephotos(photos);
   writemusic(folder + "music.wav", 20);
 
   SlideTable t;
@@ -68,7 +90,7 @@ int main(int argc, char *argv[]) {
   t[0].sound = folder + "music.wav";
   const int frames = seconds / 5;
   for (int n = 1; n <= frames; ++n)
-    t[std::size_t(n)].image = folder + "photo" + std::to_string((n - 1) % photos) + ".jpg";
+    t[std::size_t(n)].image = photopath(photos, (n - 1) % photocount);
   VideoExportSettings settings;
   settings.output = folder + "show." + kind;
   settings.from = 1;
@@ -86,8 +108,10 @@ int main(int argc, char *argv[]) {
     return 1;
   }
   const double length = double(r.frames) / videofps;
-  std::printf("%s 1920x1080: %.0f s of video in %.1f s: %.2fx real time; peak memory %ld MB "
-              "(%ld MB before the export)\n",
-              kind.c_str(), length, took, length / took, peakkilobytes() / 1024, before / 1024);
+  const double megabytes = double(QFileInfo(QString::fromStdString(settings.output)).size()) / 1e6;
+  std::printf("%s 1920x1080: %.0f s of video in %.2f s: %.2fx real time; peak memory %ld MB "
+              "(%ld MB before the export); file %.1f MB\n",
+              kind.c_str(), length, took, length / took, peakkilobytes() / 1024, before / 1024,
+              megabytes);
   return 0;
 }
