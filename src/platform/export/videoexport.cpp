@@ -217,7 +217,8 @@ public:
       return result_;
     if (!plan())
       return fail(QStringLiteral("書き出すコマがありません"));
-    if (const QString error = encoder_->start(extension, s_.size, temporary_); !error.isEmpty())
+    if (const QString error = encoder_->start(extension, s_.size, videofps, temporary_);
+        !error.isEmpty())
       return fail(error);
     if (!encode())
       return result_;

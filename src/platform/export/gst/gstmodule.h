@@ -34,11 +34,14 @@ public:
   // Why a video in the container the extension names ("mp4" or "webm")
   // cannot be made here (an unknown extension, a missing plugin), or nothing.
   virtual QString check(const std::string &extension, QSize size) = 0;
-  // Starts writing path in the container the extension names; an error
-  // text when it cannot.
-  virtual QString start(const std::string &extension, QSize size, const std::string &path) = 0;
-  // Video frame number frame: its picture and sound. Waits while the
-  // encoder is behind; false once the encoding stopped (error() tells why).
+  // Starts writing path in the container the extension names, fps frames
+  // a second; an error text when it cannot.
+  virtual QString start(const std::string &extension, QSize size, int fps,
+                        const std::string &path) = 0;
+  // Video frame number frame: its picture and its 1/fps second of sound.
+  // A picture the same as the frame before's costs next to nothing. Waits
+  // while the encoder is behind; false once the encoding stopped (error()
+  // tells why).
   virtual bool push(const QImage &picture, const std::vector<std::int16_t> &sound,
                     std::int64_t frame) = 0;
   // An error the encoding met since the last push, or nothing.
