@@ -19,6 +19,8 @@ packages=(
   qt6-wayland
   # tests and real-window runs (heif-enc makes the tests' HEIC pictures)
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples
+  # an exported video decoded as a standard player does (its colours; SSIM in the benchmark)
+  ffmpeg
   # end-to-end runs under a real window manager with a panel
   openbox tint2 x11-utils
   # end-to-end runs on a Wayland compositor with no screen (weston's headless backend)

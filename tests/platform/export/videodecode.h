@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -163,6 +164,25 @@ inline Decoded decode(const std::string &path, const std::vector<int> &wanted) {
   gst_object_unref(audio);
   gst_object_unref(p);
   return d;
+}
+
+// Video frame n as a standard player decodes it: ffmpeg, held pictures
+// repeated at the frame rate, as raw bytes of the pixel format (rgb24, or
+// yuv420p for the levels the file holds); empty when it cannot.
+inline std::string ffmpegframe(const std::string &path, int n, const char *pixelformat) {
+  const std::string command = "ffmpeg -v error -i \"" + path +
+                              "\" -vf \"fps=" + std::to_string(videofps) + ",select=eq(n\\," +
+                              std::to_string(n) + ")\" -frames:v 1 -f rawvideo -pix_fmt " +
+                              pixelformat + " -";
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return {};
+  std::string bytes;
+  char chunk[65536];
+  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+    bytes.append(chunk, got);
+  pclose(pipe);
+  return bytes;
 }
 
 inline bool near(QColor a, QColor b) {

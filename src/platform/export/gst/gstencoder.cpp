@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <gst/app/gstappsrc.h>
-#include <gst/video/video-event.h>
+#include <gst/video/video.h>
 
+#include "platform/export/gst/bt709.h"
 #include "platform/export/gst/gstcommon.h"
 
 namespace {
@@ -32,13 +33,10 @@ std::string pipelinetext(const std::string &extension, QSize size, int fps, QStr
       error = QStringLiteral("GStreamer の要素 %1 がありません（プラグインを入れてください）")
                   .arg(QString::fromLatin1(name));
   };
-  for (const char *name :
-       {"appsrc", "queue", "videoconvert", "audioconvert", "audioresample", "filesink"})
+  for (const char *name : {"appsrc", "queue", "audioconvert", "audioresample", "filesink"})
     need(name);
-  // The pictures are sRGB: converted with the BT.709 matrix to its limited
-  // range, and the file says so, as players expect of HD video.
-  const std::string video = "appsrc name=video ! queue ! videoconvert n-threads=2 ! "
-                            "video/x-raw,format=I420,colorimetry=bt709 ! ";
+  // The pictures come converted (bt709.h), and the file says how.
+  const std::string video = "appsrc name=video ! queue ! ";
   // The encoded sound waits at the muxer for pictures the video encoder
   // still holds: held pictures span seconds each.
   const std::string audio = "appsrc name=audio ! queue ! audioconvert ! audioresample ! ";
@@ -184,19 +182,13 @@ private:
     const std::int64_t due = heldfrom_ >= nextkey_ ? heldfrom_ + keyframes_ : nextkey_;
     if (!held_ || frame >= due || frame != heldto_)
       return false;
-    bool same = picture.cacheKey() == heldkey_;
-    if (!same) {
-      GstMapInfo map;
-      if (gst_buffer_map(held_, &map, GST_MAP_READ)) {
-        same = map.size == gsize(picture.sizeInBytes()) &&
-               std::memcmp(map.data, picture.constBits(), map.size) == 0;
-        gst_buffer_unmap(held_, &map);
-      }
-    }
-    if (same) {
+    const bool same =
+        picture.cacheKey() == heldpicture_.cacheKey() ||
+        (picture.size() == heldpicture_.size() && picture.format() == heldpicture_.format() &&
+         std::memcmp(picture.constBits(), heldpicture_.constBits(),
+                     std::size_t(picture.sizeInBytes())) == 0);
+    if (same)
       heldto_ = frame + 1;
-      heldkey_ = picture.cacheKey();
-    }
     return same;
   }
 
@@ -220,12 +212,20 @@ private:
     return push(video_.get(), buffer, framebytes_ * 2);
   }
 
+  // The picture as I420, kept (a shallow copy) to tell the next one by.
   void keep(const QImage &picture, std::int64_t frame) {
-    const gsize bytes = gsize(picture.sizeInBytes());
-    framebytes_ = bytes;
-    held_ = gst_buffer_new_allocate(nullptr, bytes, nullptr);
-    gst_buffer_fill(held_, 0, picture.constBits(), bytes);
-    heldkey_ = picture.cacheKey();
+    heldpicture_ =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_RGB32);
+    framebytes_ = info_.size;
+    held_ = gst_buffer_new_allocate(nullptr, info_.size, nullptr);
+    GstMapInfo map;
+    if (gst_buffer_map(held_, &map, GST_MAP_WRITE)) {
+      bt709(heldpicture_, I420Planes{map.data + info_.offset[0], map.data + info_.offset[1],
+                                     map.data + info_.offset[2], info_.stride[0], info_.stride[1]});
+      gst_buffer_unmap(held_, &map);
+    }
     heldfrom_ = frame;
     heldto_ = frame + 1;
   }
@@ -237,10 +237,13 @@ private:
   }
 
   void setupsources(QSize size) {
+    gst_video_info_set_format(&info_, GST_VIDEO_FORMAT_I420, guint(size.width()),
+                              guint(size.height()));
     GstCaps *videocaps = gst_caps_new_simple(
-        "video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, size.width(), "height",
+        "video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, size.width(), "height",
         G_TYPE_INT, size.height(), "framerate", GST_TYPE_FRACTION, fps_, 1, "pixel-aspect-ratio",
-        GST_TYPE_FRACTION, 1, 1, "colorimetry", G_TYPE_STRING, "sRGB", nullptr);
+        GST_TYPE_FRACTION, 1, 1, "colorimetry", G_TYPE_STRING, "bt709", "chroma-site",
+        G_TYPE_STRING, "jpeg", nullptr);
     GstCaps *audiocaps = gst_caps_new_simple(
         "audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
         "rate", G_TYPE_INT, videoaudiorate, "channels", G_TYPE_INT, 2, nullptr);
@@ -298,7 +301,8 @@ private:
   guint64 framebytes_ = 0;
   // The picture not sent yet: frames heldfrom_..heldto_ show it.
   GstBuffer *held_ = nullptr;
-  qint64 heldkey_ = 0;
+  QImage heldpicture_;
+  GstVideoInfo info_{};
   std::int64_t heldfrom_ = 0, heldto_ = 0;
   std::int64_t nextkey_ = 0; // the first frame a key frame is due at
 };
