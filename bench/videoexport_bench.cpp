@@ -3,20 +3,27 @@
 // at 1920×1080 as MP4 or WebM. Prints the video's length over the time it
 // took (above 1 is faster than real time), the peak resident memory and the
 // file's size.
-// Usage: videoexport_bench [seconds=60] [mp4|webm] [photo folder, kept between runs]
+// With a fourth argument, the video is kept in that folder beside held0.png
+// and held1.png, the frames the export paints while the first two photos
+// are held, for comparing the video's frames with (bench/videoexport_vs_x264.sh).
+// Usage: videoexport_bench [seconds=60] [mp4|webm] [photo folder, kept between runs] [keep folder]
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sys/resource.h>
 
+#include "core/fit.h"
+#include "core/show/reveal.h"
 #include "core/sld0.h"
 #include "photo.h"
 #include "platform/export/videoexport.h"
+#include "platform/picture/pictureload.h"
 
 namespace {
 constexpr int photocount = 12;
@@ -66,6 +73,19 @@ void makephotos(const std::string &folder) {
     writephoto(QString::fromStdString(path), large ? 8688 : 6000, large ? 5792 : 4000);
   }
 }
+// The frame the export shows while photo path is held: the white background
+// and caption bar (no caption), the photo fitted below the bar.
+QImage heldframe(const std::string &path, QSize size) {
+  constexpr int topoffset = 32;
+  const FitSize area = showarea(size.width(), size.height(), topoffset);
+  const PictureRegion r = loadshowpicture(path, size, QSize(area.width, area.height));
+  QImage frame(size, QImage::Format_RGB32);
+  frame.fill(Qt::white);
+  const Offsets at =
+      revealoffsets(size.width(), size.height(), r.image.width(), r.image.height(), topoffset);
+  QPainter(&frame).drawImage(at.a, at.b, r.image);
+  return frame;
+}
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -91,8 +111,9 @@ int main(int argc, char *argv[]) {
   const int frames = seconds / 5;
   for (int n = 1; n <= frames; ++n)
     t[std::size_t(n)].image = photopath(photos, (n - 1) % photocount);
+  const std::string keep = argc > 4 ? std::string(argv[4]) + "/" : "";
   VideoExportSettings settings;
-  settings.output = folder + "show." + kind;
+  settings.output = (keep.empty() ? folder : keep) + "show." + kind;
   settings.from = 1;
   settings.to = frames;
   settings.seed = 1;
@@ -113,5 +134,9 @@ int main(int argc, char *argv[]) {
               "(%ld MB before the export); file %.1f MB\n",
               kind.c_str(), length, took, length / took, peakkilobytes() / 1024, before / 1024,
               megabytes);
+  if (!keep.empty())
+    for (int i = 0; i < 2; ++i)
+      heldframe(photopath(photos, i), settings.size)
+          .save(QString::fromStdString(keep + "held" + std::to_string(i) + ".png"));
   return 0;
 }

@@ -17,15 +17,18 @@ bool hasfactory(const char *name) {
   return true;
 }
 
-// The pipeline for a container, or an error naming what is missing.
 // Quality, not a bit rate, sets each picture's cost: a held picture then
 // costs next to nothing, and a detailed one as much as it needs.
-constexpr int x264quality = 20; // x264's constant rate factor
+// x264's constant rate factor, under a bit rate (in kbit/s, x264's VBV
+// ceiling, 2 Mbit/s unless set: it starved every key frame of a photo) only
+// the busiest frames reach.
+constexpr int x264quality = 20;
 // vp9's quality level, under a bit rate only the busiest frames reach.
 constexpr int vp9quality = 24;
 // A key frame at least this often, so that a player seeks anywhere quickly.
 constexpr int keyframeseconds = 2;
 
+// The pipeline for a container, or an error naming what is missing.
 // The pipeline for a container, or an error naming what is missing.
 std::string pipelinetext(const std::string &extension, QSize size, int fps, QString &error) {
   const auto need = [&error](const char *name) {
@@ -55,8 +58,9 @@ std::string pipelinetext(const std::string &extension, QSize size, int fps, QStr
     // length from the decoding times) keeps a held picture's length, and a
     // key frame asked for is never dropped as one still on its way.
     return video + "x264enc speed-preset=veryfast tune=zerolatency pass=qual quantizer=" +
-           std::to_string(x264quality) + " key-int-max=" + keyframes +
-           " ! video/x-h264,profile=high ! h264parse" + muxqueue +
+           std::to_string(x264quality) +
+           " bitrate=" + std::to_string(std::clamp(pixels / 100, 4000, 100000)) +
+           " key-int-max=" + keyframes + " ! video/x-h264,profile=high ! h264parse" + muxqueue +
            "mp4mux name=mux ! filesink name=sink " + audio + aac + " bitrate=192000" + muxqueue +
            "mux.";
   }
