@@ -63,6 +63,18 @@ public:
   virtual bool failed() const = 0;
 };
 
+// A sound decoded as it is read, on GStreamer's threads a little ahead:
+// interleaved 16-bit stereo at videoaudiorate.
+class SoundStream {
+public:
+  virtual ~SoundStream() = default;
+  // Starts decoding; false when the file has no sound GStreamer can decode.
+  virtual bool open(const std::string &nativepath) = 0;
+  // The next frames (left and right samples) into out; fewer only at the
+  // end.
+  virtual std::size_t read(std::int16_t *out, std::size_t frames) = 0;
+};
+
 struct GstModule {
   std::unique_ptr<VideoEncoder> (*makeencoder)();
   std::unique_ptr<MoviePictures> (*makemovie)();
@@ -71,6 +83,7 @@ struct GstModule {
   // The movie's length and picture size, or nothing when it has no picture
   // GStreamer can decode.
   std::optional<MovieInfo> (*probemovie)(const std::string &nativepath);
+  std::unique_ptr<SoundStream> (*makesoundstream)();
 };
 
 // The module's one entry point.
