@@ -22,7 +22,8 @@ packages=(
   # runtime: a native window on a Wayland desktop
   qt6-wayland
   # tests and real-window runs (heif-enc makes the tests' HEIC pictures,
-  # ffmpeg the AVIs in old Windows codecs)
+  # ffmpeg the AVIs in old Windows codecs and decodes an exported video as a
+  # standard player does: its colours, SSIM in the benchmark)
   libgtest-dev libgmock-dev xvfb xauth xdotool imagemagick libheif-examples ffmpeg
   # colour tests: real profiles and Little CMS's own converter to compare with
   icc-profiles-free colord-data ghostscript liblcms2-utils

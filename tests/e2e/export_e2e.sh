@@ -55,8 +55,10 @@ shots=${E2E_SCREENSHOTS:-$work}
 "$program" --export ../show/demo.sld ../out/fade.mp4 --size 1280x720 --range 2-3 --seed 1 \
   --transition crossfade --fps 60 2> "$work/err.log" || fail "crossfade export exited $?"
 grep -q "6.0 秒の動画" "$work/err.log" || fail "the report does not tell 6 s"
-frame() { # frame NUMBER NAME: the video frame taken out as a picture
-  ffmpeg -v error -y -i "$work/out/fade.mp4" -vf "select=eq(n\,$1)" -frames:v 1 "$shots/$2.png" ||
+frame() { # frame NUMBER NAME: the video frame taken out as a picture (a held
+  # picture is one long frame in the file: a player repeats it at 60 a second)
+  ffmpeg -v error -y -i "$work/out/fade.mp4" -vf "fps=60,select=eq(n\,$1)" -frames:v 1 \
+    "$shots/$2.png" ||
     fail "no frame $1"
 }
 frame 170 export-held-first

@@ -132,8 +132,10 @@ TEST_F(ExportDialogTest, NoFileOrSizeChosenExportsNothing) {
 }
 
 TEST_F(ExportDialogTest, CancelLeavesNoFile) {
+  // Half an hour of video: held pictures cost the encoder next to nothing,
+  // and a minute's video was written before 中止 was pressed.
   for (int n = 1; n <= 3; ++n)
-    gfile[std::size_t(n)].interval = "20";
+    gfile[std::size_t(n)].interval = "600";
   TForm5 form;
   const std::vector<std::string> before = listing(dir.path());
   dialogs.files.push_back({QString::fromStdString(dir.file("cancelled.mp4"))});

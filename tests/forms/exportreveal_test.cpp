@@ -198,7 +198,7 @@ TEST(ExportReveal, AVideoFrameHalfWayThroughACrossfadeMatchesTheWindow) {
     EXPECT_EQ(r.frames, 6 * fps);
     // The second frame begins at 3 s; its fade lasts a second.
     const int halfway = 3 * fps + fps / 2;
-    const Decoded video = decode(settings.output, {halfway});
+    const Decoded video = decode(settings.output, {halfway}, fps);
     ASSERT_EQ(video.frames.size(), 1u);
     const QImage &frame = video.frames.at(halfway);
     const double same = meandifference(frame, crossfadedrawing(warm, cool, 500));

@@ -7,6 +7,14 @@ std::optional<MovieInfo> probemovie(const std::string &nativepath) {
   return gst ? gst->probemovie(nativepath) : std::nullopt;
 }
 
+std::unique_ptr<SoundStream> streamsound(const std::string &nativepath) {
+  const GstModule *gst = gstmodule();
+  std::unique_ptr<SoundStream> stream = gst ? gst->makesoundstream() : nullptr;
+  if (stream && !stream->open(nativepath))
+    stream.reset();
+  return stream;
+}
+
 MovieReader::MovieReader() {
   if (const GstModule *gst = gstmodule())
     pictures_ = gst->makemovie();

@@ -1,4 +1,5 @@
-// A movie decoded picture by picture for the video export: GStreamer (in its
+// A movie decoded picture by picture for the video export, and its sound
+// as it is mixed: GStreamer (in its
 // module) decodes and scales it on its own threads, a few pictures ahead at
 // most, so a long movie takes no more memory than a short one.
 #pragma once
@@ -15,6 +16,10 @@
 // The movie's length and picture size, or nothing when it has no picture
 // GStreamer can decode (or the GStreamer module is missing).
 std::optional<MovieInfo> probemovie(const std::string &nativepath);
+
+// A movie's sound decoded as it is read, or nothing when it has none
+// GStreamer can decode.
+std::unique_ptr<SoundStream> streamsound(const std::string &nativepath);
 
 class MovieReader {
 public:

@@ -241,11 +241,8 @@ private:
       if (!ismovieframe(path)) // a movie's own warning tells of it
         result_.warnings
             << QStringLiteral("音 %1 は読めないため入れませんでした").arg(fromcp932(path));
-    // A movie's length came from its pictures: its sound is decoded now.
-    for (const SoundClip &c : timeline_.clips)
-      if (!sounds_.contains(c.path))
-        sounds_.emplace(c.path, decodesound(materialfile(c.path)));
-    // Only the sounds the video plays stay in memory.
+    // Only the sounds the video plays stay in memory. A movie's length came
+    // from its pictures: its sound is decoded as it plays.
     for (auto it = sounds_.begin(); it != sounds_.end();) {
       const bool used = std::any_of(timeline_.clips.begin(), timeline_.clips.end(),
                                     [&](const SoundClip &c) { return c.path == it->first; });
@@ -261,13 +258,17 @@ private:
     std::vector<std::int32_t> sum(std::size_t(perframe * 2), 0);
     while (firstclip_ < timeline_.clips.size() &&
            timeline_.clips[firstclip_].start + timeline_.clips[firstclip_].length <= from)
-      ++firstclip_;
+      streams_.erase(firstclip_++);
     for (std::size_t i = firstclip_; i < timeline_.clips.size(); ++i) {
       const SoundClip &c = timeline_.clips[i];
       if (c.start >= to)
         break;
       const auto found = sounds_.find(c.path);
-      if (found == sounds_.end() || !found->second)
+      if (found == sounds_.end()) {
+        mixstream(i, from, to, sum);
+        continue;
+      }
+      if (!found->second)
         continue;
       const std::vector<std::int16_t> &pcm = *found->second;
       // A movie's sound may end a little before its pictures.
@@ -284,6 +285,36 @@ private:
     for (std::size_t i = 0; i < sum.size(); ++i)
       samples[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
     return samples;
+  }
+
+  // Clip i's samples from..to added to sum, from its movie decoded as it
+  // plays (the clips of a frame come in order of time).
+  void mixstream(std::size_t i, std::int64_t from, std::int64_t to,
+                 std::vector<std::int32_t> &sum) {
+    const SoundClip &c = timeline_.clips[i];
+    auto found = streams_.find(i);
+    if (found == streams_.end())
+      found = streams_.emplace(i, ClipStream{streamsound(materialfile(c.path)), 0}).first;
+    ClipStream &clip = found->second;
+    const std::int64_t begin = std::max(from, c.start), end = std::min(to, c.start + c.length);
+    if (!clip.stream || end <= begin)
+      return;
+    std::vector<std::int16_t> pcm(std::size_t(end - begin) * 2);
+    // Samples before begin (none but when a clip starts within a frame) go by.
+    while (clip.read < begin - c.start) {
+      const std::size_t skip = std::size_t(
+          std::min<std::int64_t>(begin - c.start - clip.read, std::int64_t(pcm.size() / 2)));
+      const std::size_t got = clip.stream->read(pcm.data(), skip);
+      clip.read += std::int64_t(got);
+      if (got < skip)
+        return;
+    }
+    // A movie's sound may end a little before its pictures.
+    const std::size_t got = clip.stream->read(pcm.data(), std::size_t(end - begin));
+    clip.read += std::int64_t(got);
+    const std::size_t out = std::size_t(begin - from) * 2;
+    for (std::size_t s = 0; s < got * 2; ++s)
+      sum[out + s] += pcm[s];
   }
 
   // The video frame that shows the moment at sample, to the nearest.
@@ -409,6 +440,11 @@ private:
   ShowTimeline timeline_;
   std::map<std::string, std::optional<std::vector<std::int16_t>>> sounds_;
   std::map<std::string, std::optional<MovieInfo>> movies_;
+  struct ClipStream {
+    std::unique_ptr<SoundStream> stream; // none when the movie has no sound
+    std::int64_t read = 0;               // samples taken since the clip's start
+  };
+  std::map<std::size_t, ClipStream> streams_; // by clip, those playing
   std::size_t firstclip_ = 0;
   std::mt19937 motiondice_; // each frame's Ken Burns motion
   std::string temporary_;

@@ -5,14 +5,18 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/export/gst/gstmodule.h"
 
 inline void runpipeline(const std::string &text) {
   GError *error = nullptr;
@@ -70,16 +74,22 @@ inline Discovered discover(const std::string &path) {
 // The decoded video frames at the given times, and the loudest sample of
 // each tenth of a second of the sound.
 struct Decoded {
-  std::map<int, QImage> frames; // by video frame number
+  std::map<int, QImage> frames; // by video frame number (at the file's rate)
+  int count = 0;                // the frames the file holds
   std::vector<int> peaks;       // per tenth of a second
 };
 
-inline Decoded decode(const std::string &path, const std::vector<int> &wanted) {
+inline Decoded decode(const std::string &path, const std::vector<int> &wanted, int fps = videofps) {
   Decoded d;
-  const std::string text = "filesrc location=\"" + path +
-                           "\" ! decodebin name=d d. ! queue ! videoconvert ! "
-                           "video/x-raw,format=BGRx ! appsink name=v sync=false "
-                           "d. ! queue ! audioconvert ! audio/x-raw,format=S16LE,channels=1,"
+  // A held picture is one frame of seconds, and the decoder takes a few
+  // frames before it gives the first: the sound of all that time waits.
+  const std::string unbounded = "queue max-size-buffers=0 max-size-bytes=0 max-size-time=0";
+  const std::string text = "filesrc location=\"" + path + "\" ! decodebin name=d d. ! " +
+                           unbounded +
+                           " ! videoconvert ! video/x-raw,format=BGRx ! appsink name=v sync=false "
+                           "d. ! " +
+                           unbounded +
+                           " ! audioconvert ! audio/x-raw,format=S16LE,channels=1,"
                            "rate=48000 ! appsink name=a sync=false";
   GstElement *p = gst_parse_launch(text.c_str(), nullptr);
   GstElement *video = gst_bin_get_by_name(GST_BIN(p), "v");
@@ -87,25 +97,47 @@ inline Decoded decode(const std::string &path, const std::vector<int> &wanted) {
   gst_element_set_state(p, GST_STATE_PLAYING);
   bool videoeos = false, audioeos = false;
   std::int64_t audiosample = 0;
-  int videoframe = 0;
+  // The last picture decoded, shown from frame heldfrom on.
+  GstSample *held = nullptr;
+  int heldfrom = 0;
+  GstClockTime first = GST_CLOCK_TIME_NONE;
+  const auto keep = [&](GstSample *s, int from, int to) {
+    for (const int frame : wanted) {
+      if (frame < from || frame >= to)
+        continue;
+      GstStructure *st = gst_caps_get_structure(gst_sample_get_caps(s), 0);
+      int w = 0, h = 0;
+      gst_structure_get_int(st, "width", &w);
+      gst_structure_get_int(st, "height", &h);
+      GstMapInfo map;
+      GstBuffer *b = gst_sample_get_buffer(s);
+      gst_buffer_map(b, &map, GST_MAP_READ);
+      d.frames[frame] = QImage(map.data, w, h, w * 4, QImage::Format_RGB32).copy();
+      gst_buffer_unmap(b, &map);
+    }
+    gst_sample_unref(s);
+  };
   while (!videoeos || !audioeos) {
     if (!videoeos) {
       if (GstSample *s = gst_app_sink_try_pull_sample(GST_APP_SINK(video), GST_MSECOND * 10)) {
-        GstBuffer *b = gst_sample_get_buffer(s);
-        const int frame = videoframe++; // in display order
-        if (std::find(wanted.begin(), wanted.end(), frame) != wanted.end()) {
-          GstStructure *st = gst_caps_get_structure(gst_sample_get_caps(s), 0);
-          int w = 0, h = 0;
-          gst_structure_get_int(st, "width", &w);
-          gst_structure_get_int(st, "height", &h);
-          GstMapInfo map;
-          gst_buffer_map(b, &map, GST_MAP_READ);
-          d.frames[frame] = QImage(map.data, w, h, w * 4, QImage::Format_RGB32).copy();
-          gst_buffer_unmap(b, &map);
-        }
-        gst_sample_unref(s);
+        // A held picture is one frame lasting until the next: it is every
+        // video frame whose time falls before the next one's. Times count
+        // from the first picture's (the decoder may start them late).
+        const GstClockTime pts = GST_BUFFER_PTS(gst_sample_get_buffer(s));
+        if (first == GST_CLOCK_TIME_NONE)
+          first = pts;
+        const int from = int(gst_util_uint64_scale_round(pts - first, guint64(fps), GST_SECOND));
+        if (held)
+          keep(held, heldfrom, from);
+        held = s;
+        heldfrom = from;
+        ++d.count;
       } else {
         videoeos = gst_app_sink_is_eos(GST_APP_SINK(video));
+        if (videoeos && held) {
+          keep(held, heldfrom, std::numeric_limits<int>::max());
+          held = nullptr;
+        }
       }
     }
     if (!audioeos) {
@@ -132,6 +164,25 @@ inline Decoded decode(const std::string &path, const std::vector<int> &wanted) {
   gst_object_unref(audio);
   gst_object_unref(p);
   return d;
+}
+
+// Video frame n as a standard player decodes it: ffmpeg, held pictures
+// repeated at the frame rate, as raw bytes of the pixel format (rgb24, or
+// yuv420p for the levels the file holds); empty when it cannot.
+inline std::string ffmpegframe(const std::string &path, int n, const char *pixelformat,
+                               int fps = videofps) {
+  const std::string command =
+      "ffmpeg -v error -i \"" + path + "\" -vf \"fps=" + std::to_string(fps) + ",select=eq(n\\," +
+      std::to_string(n) + ")\" -frames:v 1 -f rawvideo -pix_fmt " + pixelformat + " -";
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return {};
+  std::string bytes;
+  char chunk[65536];
+  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+    bytes.append(chunk, got);
+  pclose(pipe);
+  return bytes;
 }
 
 inline bool near(QColor a, QColor b) {

@@ -309,6 +309,56 @@ TEST_F(VideoExportTest, AFullDiskLeavesNoFile) {
   EXPECT_TRUE(left.empty());
 }
 
+// The pictures' sRGB goes through the BT.709 matrix into the limited range
+// the file names, rounded: the file holds each patch's levels, and a player
+// that follows the file shows the show's colours.
+TEST_F(VideoExportTest, APlayerShowsThePicturesColours) {
+  struct Patch {
+    QColor colour;
+    int y, u, v; // BT.709, limited range
+  };
+  const std::vector<Patch> patches = {{QColor(128, 128, 128), 126, 128, 128},
+                                      {QColor(90, 172, 94), 144, 102, 95},
+                                      {QColor(200, 120, 60), 130, 94, 166},
+                                      {QColor(70, 90, 190), 96, 174, 115}};
+  resettable(t, "1");
+  t[0].comment = "0";
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    const std::string name = "patch" + std::to_string(i) + ".png";
+    writepicture(dir.file(name), patches[i].colour, "PNG");
+    set(int(i) + 1, name.c_str(), "1", "", "");
+  }
+  settings.to = int(patches.size());
+  const int width = settings.size.width(), height = settings.size.height();
+  const QPoint centre(630, 320); // of the picture
+  for (const char *name : {"colours.mp4", "colours.webm"}) {
+    SCOPED_TRACE(name);
+    settings.output = dir.file(name);
+    const VideoExportResult r = exportvideo(t, settings);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+      const Patch &p = patches[i];
+      SCOPED_TRACE(p.colour.name().toStdString());
+      const int held = int(i) * videofps + videofps * 2 / 3; // after its reveal
+      const std::string rgb = ffmpegframe(settings.output, held, "rgb24");
+      const std::string yuv = ffmpegframe(settings.output, held, "yuv420p");
+      ASSERT_EQ(rgb.size(), std::size_t(width * height * 3));
+      ASSERT_EQ(yuv.size(), std::size_t(width * height * 3 / 2));
+      const auto at = [](const std::string &bytes, std::size_t offset) {
+        return int(std::uint8_t(bytes[offset]));
+      };
+      const std::size_t chroma = std::size_t(centre.y() / 2 * width / 2 + centre.x() / 2);
+      EXPECT_NEAR(at(yuv, std::size_t(centre.y() * width + centre.x())), p.y, 1);
+      EXPECT_NEAR(at(yuv, std::size_t(width * height) + chroma), p.u, 1);
+      EXPECT_NEAR(at(yuv, std::size_t(width * height * 5 / 4) + chroma), p.v, 1);
+      const std::size_t pixel = std::size_t(centre.y() * width + centre.x()) * 3;
+      EXPECT_NEAR(at(rgb, pixel), p.colour.red(), 3);
+      EXPECT_NEAR(at(rgb, pixel + 1), p.colour.green(), 3);
+      EXPECT_NEAR(at(rgb, pixel + 2), p.colour.blue(), 3);
+    }
+  }
+}
+
 TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
   // A MIDI file of one note, half a second long.
   const std::string track = std::string("\x00\x90\x3c\x60", 4) +

@@ -1,8 +1,11 @@
 #include "platform/export/gst/gstencoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gst/app/gstappsrc.h>
+#include <gst/video/video.h>
 
+#include "platform/export/gst/bt709.h"
 #include "platform/export/gst/gstcommon.h"
 
 namespace {
@@ -14,18 +17,35 @@ bool hasfactory(const char *name) {
   return true;
 }
 
+// Quality, not a bit rate, sets each picture's cost: a held picture then
+// costs next to nothing, and a detailed one as much as it needs.
+// x264's constant rate factor, under a bit rate (in kbit/s, x264's VBV
+// ceiling, 2 Mbit/s unless set: it starved every key frame of a photo) only
+// the busiest frames reach.
+constexpr int x264quality = 20;
+// vp9's quality level, under a bit rate only the busiest frames reach.
+constexpr int vp9quality = 24;
+// A key frame at least this often, so that a player seeks anywhere quickly.
+constexpr int keyframeseconds = 2;
+
 // The pipeline for a container, or an error naming what is missing.
-std::string pipelinetext(const std::string &extension, QSize size, QString &error) {
+// The pipeline for a container, or an error naming what is missing.
+std::string pipelinetext(const std::string &extension, QSize size, int fps, QString &error) {
   const auto need = [&error](const char *name) {
     if (!hasfactory(name) && error.isEmpty())
       error = QStringLiteral("GStreamer の要素 %1 がありません（プラグインを入れてください）")
                   .arg(QString::fromLatin1(name));
   };
-  for (const char *name :
-       {"appsrc", "queue", "videoconvert", "audioconvert", "audioresample", "filesink"})
+  for (const char *name : {"appsrc", "queue", "audioconvert", "audioresample", "filesink"})
     need(name);
-  const std::string video = "appsrc name=video ! queue ! videoconvert n-threads=2 ! ";
+  // The pictures come converted (bt709.h), and the file says how.
+  const std::string video = "appsrc name=video ! queue ! ";
+  // The encoded sound waits at the muxer for pictures the video encoder
+  // still holds: held pictures span seconds each.
   const std::string audio = "appsrc name=audio ! queue ! audioconvert ! audioresample ! ";
+  const std::string muxqueue = " ! queue max-size-buffers=0 max-size-bytes=0 "
+                               "max-size-time=300000000000 ! ";
+  const std::string keyframes = std::to_string(fps * keyframeseconds);
   const int pixels = size.width() * size.height();
   if (extension == "mp4") {
     need("x264enc");
@@ -33,11 +53,16 @@ std::string pipelinetext(const std::string &extension, QSize size, QString &erro
     need("h264parse");
     const char *aac = hasfactory("avenc_aac") ? "avenc_aac" : "voaacenc";
     need(aac);
-    return video + "x264enc speed-preset=veryfast key-int-max=300 bitrate=" +
-           std::to_string(std::clamp(pixels / 400, 1500, 40000)) +
-           " ! video/x-h264,profile=high ! h264parse ! queue ! mp4mux name=mux ! filesink "
-           "name=sink " +
-           audio + aac + " bitrate=192000 ! queue ! mux.";
+    // Each frame out as it goes in, without B-frames: a frame's decoding
+    // time is then its showing time, so MP4 (which takes each frame's
+    // length from the decoding times) keeps a held picture's length, and a
+    // key frame asked for is never dropped as one still on its way.
+    return video + "x264enc speed-preset=veryfast tune=zerolatency pass=qual quantizer=" +
+           std::to_string(x264quality) +
+           " bitrate=" + std::to_string(std::clamp(pixels / 100, 4000, 100000)) +
+           " key-int-max=" + keyframes + " ! video/x-h264,profile=high ! h264parse" + muxqueue +
+           "mp4mux name=mux ! filesink name=sink " + audio + aac + " bitrate=192000" + muxqueue +
+           "mux.";
   }
   if (extension == "webm") {
     need("vp9enc");
@@ -45,26 +70,30 @@ std::string pipelinetext(const std::string &extension, QSize size, QString &erro
     need("opusenc");
     return video +
            "vp9enc deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
-           "keyframe-max-dist=300 "
-           "end-usage=vbr target-bitrate=" +
-           std::to_string(std::clamp(pixels * 2, 1000000, 40000000)) +
-           " ! queue ! webmmux name=mux ! filesink name=sink " + audio +
-           "opusenc bitrate=128000 ! queue ! mux.";
+           "end-usage=cq cq-level=" +
+           std::to_string(vp9quality) +
+           " target-bitrate=" + std::to_string(std::clamp(pixels * 4, 2000000, 80000000)) +
+           " keyframe-max-dist=" + keyframes + muxqueue + "webmmux name=mux ! filesink name=sink " +
+           audio + "opusenc bitrate=128000" + muxqueue + "mux.";
   }
   error = QStringLiteral("動画の形式は拡張子 .mp4 か .webm で選んでください");
   return {};
 }
 
-void stamp(GstBuffer *buffer, std::int64_t f, int fps) {
-  const GstClockTime at = gst_util_uint64_scale(guint64(f), GST_SECOND, guint64(fps));
-  GST_BUFFER_PTS(buffer) = at;
-  GST_BUFFER_DURATION(buffer) =
-      gst_util_uint64_scale(guint64(f + 1), GST_SECOND, guint64(fps)) - at;
+GstClockTime frametime(std::int64_t f, int fps) {
+  return gst_util_uint64_scale(guint64(f), GST_SECOND, guint64(fps));
+}
+
+// Stamps a buffer as frames from..to.
+void stamp(GstBuffer *buffer, std::int64_t from, std::int64_t to, int fps) {
+  GST_BUFFER_PTS(buffer) = frametime(from, fps);
+  GST_BUFFER_DURATION(buffer) = frametime(to, fps) - frametime(from, fps);
 }
 
 class GstEncoder : public VideoEncoder {
 public:
   ~GstEncoder() override {
+    dropheld();
     if (pipeline_)
       gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
   }
@@ -72,7 +101,7 @@ public:
   QString check(const std::string &extension, QSize size) override {
     initgstreamer();
     QString error;
-    pipelinetext(extension, size, error);
+    pipelinetext(extension, size, videofps, error);
     return error;
   }
 
@@ -80,8 +109,9 @@ public:
                 const std::string &path) override {
     initgstreamer();
     fps_ = fps;
+    keyframes_ = std::int64_t(fps) * keyframeseconds;
     QString error;
-    const std::string text = pipelinetext(extension, size, error);
+    const std::string text = pipelinetext(extension, size, fps, error);
     if (!error.isEmpty())
       return error;
     GError *parseerror = nullptr;
@@ -104,9 +134,11 @@ public:
 
   bool push(const QImage &picture, const std::vector<std::int16_t> &sound,
             std::int64_t frame) override {
-    const guint64 framebytes = guint64(picture.sizeInBytes());
-    if (!push(video_.get(), picturebuffer(picture, frame), framebytes * 2) ||
-        !push(audio_.get(), soundbuffer(sound, frame), 1 << 20))
+    if (!hold(picture, frame) && !sendheld(frame))
+      return false;
+    if (!held_)
+      keep(picture, frame);
+    if (!push(audio_.get(), soundbuffer(sound, frame), 1 << 20))
       return false;
     if (GstMessage *m = gst_bus_pop_filtered(bus_.get(), GST_MESSAGE_ERROR)) {
       error_ = takeerror(m);
@@ -118,6 +150,19 @@ public:
   QString error() override { return error_; }
 
   QString finish() override {
+    // The muxer gives the file's last frame one frame's length, whatever
+    // its own: a held picture at the end ends with a frame of its own.
+    if (held_ && heldto_ - heldfrom_ > 1) {
+      GstBuffer *last = gst_buffer_copy(held_);
+      if (!sendheld(heldto_ - 1)) {
+        gst_buffer_unref(last);
+        return error_;
+      }
+      held_ = last;
+      heldfrom_ = heldto_ - 1;
+    }
+    if (held_ && !sendheld(heldto_))
+      return error_;
     gst_app_src_end_of_stream(GST_APP_SRC(video_.get()));
     gst_app_src_end_of_stream(GST_APP_SRC(audio_.get()));
     GstMessage *m = gst_bus_timed_pop_filtered(bus_.get(), GST_CLOCK_TIME_NONE,
@@ -131,11 +176,78 @@ public:
   }
 
 private:
+  // A picture that stays the same is sent once, as one frame lasting as
+  // long as it stays (the containers keep each frame's time): the encoder
+  // has nothing to do for a held picture. It is cut where a key frame is
+  // due, so a player seeking into a long hold finds one near.
+  // Whether picture continues the held one as frame f.
+  bool hold(const QImage &picture, std::int64_t frame) {
+    // The held picture is a key frame when one is due where it starts.
+    const std::int64_t due = heldfrom_ >= nextkey_ ? heldfrom_ + keyframes_ : nextkey_;
+    if (!held_ || frame >= due || frame != heldto_)
+      return false;
+    const bool same =
+        picture.cacheKey() == heldpicture_.cacheKey() ||
+        (picture.size() == heldpicture_.size() && picture.format() == heldpicture_.format() &&
+         std::memcmp(picture.constBits(), heldpicture_.constBits(),
+                     std::size_t(picture.sizeInBytes())) == 0);
+    if (same)
+      heldto_ = frame + 1;
+    return same;
+  }
+
+  // Sends the held picture as the frames up to frame f.
+  bool sendheld(std::int64_t frame) {
+    if (!held_)
+      return true;
+    GstBuffer *buffer = held_;
+    held_ = nullptr;
+    if (heldfrom_ >= nextkey_) {
+      // A key frame for this picture: the request goes in right before it,
+      // once the source has passed on the pictures before.
+      if (!drain(video_.get()))
+        return false;
+      const GstClockTime at = frametime(heldfrom_, fps_);
+      gst_element_send_event(video_.get(), gst_video_event_new_downstream_force_key_unit(
+                                               at, at, GST_CLOCK_TIME_NONE, TRUE, 0));
+      nextkey_ = heldfrom_ + keyframes_;
+    }
+    stamp(buffer, heldfrom_, frame, fps_);
+    return push(video_.get(), buffer, framebytes_ * 2);
+  }
+
+  // The picture as I420, kept (a shallow copy) to tell the next one by.
+  void keep(const QImage &picture, std::int64_t frame) {
+    heldpicture_ =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_RGB32);
+    framebytes_ = info_.size;
+    held_ = gst_buffer_new_allocate(nullptr, info_.size, nullptr);
+    GstMapInfo map;
+    if (gst_buffer_map(held_, &map, GST_MAP_WRITE)) {
+      bt709(heldpicture_, I420Planes{map.data + info_.offset[0], map.data + info_.offset[1],
+                                     map.data + info_.offset[2], info_.stride[0], info_.stride[1]});
+      gst_buffer_unmap(held_, &map);
+    }
+    heldfrom_ = frame;
+    heldto_ = frame + 1;
+  }
+
+  void dropheld() {
+    if (held_)
+      gst_buffer_unref(held_);
+    held_ = nullptr;
+  }
+
   void setupsources(QSize size) {
+    gst_video_info_set_format(&info_, GST_VIDEO_FORMAT_I420, guint(size.width()),
+                              guint(size.height()));
     GstCaps *videocaps = gst_caps_new_simple(
-        "video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, size.width(), "height",
+        "video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, size.width(), "height",
         G_TYPE_INT, size.height(), "framerate", GST_TYPE_FRACTION, fps_, 1, "pixel-aspect-ratio",
-        GST_TYPE_FRACTION, 1, 1, nullptr);
+        GST_TYPE_FRACTION, 1, 1, "colorimetry", G_TYPE_STRING, "bt709", "chroma-site",
+        G_TYPE_STRING, "jpeg", nullptr);
     GstCaps *audiocaps = gst_caps_new_simple(
         "audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
         "rate", G_TYPE_INT, videoaudiorate, "channels", G_TYPE_INT, 2, nullptr);
@@ -155,13 +267,9 @@ private:
   // memory; an error downstream ends the wait (a blocking push would wait
   // for ever on a pipeline that stopped).
   bool push(GstElement *source, GstBuffer *buffer, guint64 waiting) {
-    while (gst_app_src_get_current_level_bytes(GST_APP_SRC(source)) > waiting) {
-      if (GstMessage *m =
-              gst_bus_timed_pop_filtered(bus_.get(), GST_MSECOND * 2, GST_MESSAGE_ERROR)) {
-        gst_buffer_unref(buffer);
-        error_ = takeerror(m);
-        return false;
-      }
+    if (!drain(source, waiting)) {
+      gst_buffer_unref(buffer);
+      return false;
     }
     if (gst_app_src_push_buffer(GST_APP_SRC(source), buffer) == GST_FLOW_OK)
       return true;
@@ -169,26 +277,38 @@ private:
     return false;
   }
 
-  GstBuffer *picturebuffer(const QImage &picture, std::int64_t f) const {
-    const gsize bytes = gsize(picture.sizeInBytes());
-    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
-    gst_buffer_fill(buffer, 0, picture.constBits(), bytes);
-    stamp(buffer, f, fps_);
-    return buffer;
+  // Waits until no more than waiting bytes wait in the source.
+  bool drain(GstElement *source, guint64 waiting = 0) {
+    while (gst_app_src_get_current_level_bytes(GST_APP_SRC(source)) > waiting) {
+      if (GstMessage *m =
+              gst_bus_timed_pop_filtered(bus_.get(), GST_MSECOND * 2, GST_MESSAGE_ERROR)) {
+        error_ = takeerror(m);
+        return false;
+      }
+    }
+    return true;
   }
 
   GstBuffer *soundbuffer(const std::vector<std::int16_t> &sound, std::int64_t f) const {
     const gsize bytes = sound.size() * sizeof(std::int16_t);
     GstBuffer *buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
     gst_buffer_fill(buffer, 0, sound.data(), bytes);
-    stamp(buffer, f, fps_);
+    stamp(buffer, f, f + 1, fps_);
     return buffer;
   }
 
   GstPtr pipeline_, video_, audio_;
-  int fps_ = videofps;
   BusPtr bus_;
   QString error_;
+  int fps_ = videofps;
+  std::int64_t keyframes_ = 0;
+  guint64 framebytes_ = 0;
+  // The picture not sent yet: frames heldfrom_..heldto_ show it.
+  GstBuffer *held_ = nullptr;
+  QImage heldpicture_;
+  GstVideoInfo info_{};
+  std::int64_t heldfrom_ = 0, heldto_ = 0;
+  std::int64_t nextkey_ = 0; // the first frame a key frame is due at
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 
 extern "C" Q_DECL_EXPORT const GstModule *quillane_gstmodule();
 const GstModule *quillane_gstmodule() {
-  static const GstModule module{gstmakeencoder, gstmakemovie, gstdecodesound, gstprobemovie};
+  static const GstModule module{gstmakeencoder, gstmakemovie, gstdecodesound, gstprobemovie,
+                                gstmakesoundstream};
   return &module;
 }

@@ -38,8 +38,10 @@ public:
   // a second; an error text when it cannot.
   virtual QString start(const std::string &extension, QSize size, int fps,
                         const std::string &path) = 0;
-  // Video frame number frame: its picture and sound. Waits while the
-  // encoder is behind; false once the encoding stopped (error() tells why).
+  // Video frame number frame: its picture and its 1/fps second of sound.
+  // A picture the same as the frame before's costs next to nothing. Waits
+  // while the encoder is behind; false once the encoding stopped (error()
+  // tells why).
   virtual bool push(const QImage &picture, const std::vector<std::int16_t> &sound,
                     std::int64_t frame) = 0;
   // An error the encoding met since the last push, or nothing.
@@ -61,6 +63,18 @@ public:
   virtual bool failed() const = 0;
 };
 
+// A sound decoded as it is read, on GStreamer's threads a little ahead:
+// interleaved 16-bit stereo at videoaudiorate.
+class SoundStream {
+public:
+  virtual ~SoundStream() = default;
+  // Starts decoding; false when the file has no sound GStreamer can decode.
+  virtual bool open(const std::string &nativepath) = 0;
+  // The next frames (left and right samples) into out; fewer only at the
+  // end.
+  virtual std::size_t read(std::int16_t *out, std::size_t frames) = 0;
+};
+
 struct GstModule {
   std::unique_ptr<VideoEncoder> (*makeencoder)();
   std::unique_ptr<MoviePictures> (*makemovie)();
@@ -69,6 +83,7 @@ struct GstModule {
   // The movie's length and picture size, or nothing when it has no picture
   // GStreamer can decode.
   std::optional<MovieInfo> (*probemovie)(const std::string &nativepath);
+  std::unique_ptr<SoundStream> (*makesoundstream)();
 };
 
 // The module's one entry point.
