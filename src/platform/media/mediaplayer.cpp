@@ -3,13 +3,10 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <cstdio>
-#include <mutex>
-#include <set>
 
 #include "core/apperror.h"
 #include "core/show/reveal.h"
 #include "core/sld0.h"
-#include "platform/media/avicodecs.h"
 #include "platform/media/mediabackend.h"
 #include "platform/media/quietaudio.h"
 #include "platform/system/materialfile.h"
@@ -31,23 +28,6 @@ MakeMediaBackend loadmodule() {
     return reinterpret_cast<MakeMediaBackend>(module.resolve(QUILLANE_MEDIA_ENTRY));
   }();
   return make;
-}
-// A movie the backend cannot play says which codecs it holds, once for
-// each kind in the run: a show repeats its frames, and a missing decoder
-// stays missing.
-void saycodecs(const std::string &nativepath) {
-  const std::string codecs = avicodecs(nativepath);
-  if (codecs.empty())
-    return;
-  static std::mutex lock;
-  static std::set<std::string> said;
-  const std::lock_guard guard(lock);
-  if (!said.insert(codecs).second)
-    return;
-  std::fprintf(stderr,
-               "quillane: cannot play %s (%s): GStreamer has no decoder for it "
-               "(gstreamer1.0-libav and the plugin packages hold most old codecs)\n",
-               nativepath.c_str(), codecs.c_str());
 }
 } // namespace
 
@@ -74,8 +54,6 @@ MediaBackend *MediaPlayer::backend() {
     playing_ = false;
   };
   events.failed = [this] {
-    if (opened_ && !failed_ && movie_)
-      saycodecs(nativename(filename_));
     failed_ = true;
     playing_ = false;
     done_ = false;

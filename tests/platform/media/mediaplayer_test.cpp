@@ -214,31 +214,6 @@ TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
   }
 }
 
-TEST(MediaPlayer, AMovieCodecWithoutADecoderIsSaidOnce) {
-  if (!haveffmpeg())
-    GTEST_SKIP() << "ffmpeg writes the movie";
-  // Snow: a codec ffmpeg writes and GStreamer has no decoder for.
-  TempDir dir;
-  const std::string path = dir.file("snow.avi");
-  const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i "
-                              "testsrc=size=64x48:rate=10:duration=0.5 -c:v snow -strict -2 '" +
-                              path + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  testing::internal::CaptureStderr();
-  QWidget show; // the show window
-  MediaPlayer player(&show);
-  for (int i = 0; i < 2; ++i) {
-    player.open(path);
-    player.play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.failed(); }, 5000));
-  }
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("snow.avi (video SNOW): GStreamer has no decoder"), std::string::npos)
-      << said;
-  EXPECT_EQ(said.find("SNOW"), said.rfind("SNOW")) << "once: " << said;
-  EXPECT_FALSE(player.done());
-}
-
 class UrlCatcher : public QObject {
   Q_OBJECT
 public:
