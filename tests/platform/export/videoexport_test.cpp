@@ -14,7 +14,6 @@
 #include <sys/mount.h>
 
 #include "../../core/tempdir.h"
-#include "../media/oldmovies.h"
 #include "videodecode.h"
 
 namespace {
@@ -186,35 +185,6 @@ TEST_F(VideoExportTest, WritesBothFormatsAsTheShowPlays) {
         else
           EXPECT_LT(video.peaks[std::size_t(tenth)], 200) << tenth;
       }
-  }
-}
-
-// Movies in the codecs of old Windows shows play in the export with their
-// sound: the movie's colour where the movie stands, its tone while it plays.
-TEST_F(VideoExportTest, OldWindowsMoviesPlayWithTheirSound) {
-  if (!haveffmpeg())
-    GTEST_SKIP() << "ffmpeg writes the old movies";
-  t[0].sound.clear();
-  t[2].sound.clear();
-  for (const OldMovie &m : oldmovies) {
-    SCOPED_TRACE(m.name);
-    const std::string movie = dir.file(std::string(m.name) + ".avi");
-    ASSERT_TRUE(writeoldmovie(m, movie));
-    t[3].sound = movie;
-    settings.output = dir.file(std::string(m.name) + ".mp4");
-    const VideoExportResult r = exportvideo(t, settings);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(QLatin1Char('\n')).toStdString();
-    // Seconds 3-4: the movie, between the green picture and the blue.
-    const int during = static_cast<int>(3.5 * videofps);
-    const Decoded d = decode(settings.output, {during});
-    ASSERT_EQ(d.frames.size(), 1u);
-    EXPECT_TRUE(near(d.frames.at(during).pixelColor(moviearea.center()), oldmoviecolour));
-    ASSERT_GE(d.peaks.size(), 40u);
-    for (int tenth = 31; tenth <= 38; ++tenth)
-      EXPECT_GT(d.peaks[std::size_t(tenth)], 3000) << tenth;
-    for (int tenth = 21; tenth <= 28; ++tenth)
-      EXPECT_LT(d.peaks[std::size_t(tenth)], 200) << tenth;
   }
 }
 

@@ -20,32 +20,11 @@ void onpad(GstElement *, GstPad *pad, gpointer data) {
   GstCaps *caps = gst_pad_get_current_caps(pad);
   if (!caps)
     caps = gst_pad_query_caps(pad, nullptr);
-  const GstStructure *st = gst_caps_get_structure(caps, 0);
-  const bool video = g_str_has_prefix(gst_structure_get_name(st), "video/x-raw");
-  // An uncompressed AVI stored top down comes out of the demuxer with a
-  // negative pixel aspect ratio, which the scaler refuses: its pixels are
-  // square.
-  int n = 1, d = 1;
-  const bool badaspect =
-      gst_structure_get_fraction(st, "pixel-aspect-ratio", &n, &d) && (n <= 0 || d <= 0);
+  const bool video =
+      g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/x-raw");
   gst_caps_unref(caps);
   GstPad *sink = gst_element_get_static_pad(convert, "sink");
-  GstElement *square = nullptr;
-  if (video && badaspect && !gst_pad_is_linked(sink))
-    square = gst_element_factory_make("capssetter", nullptr);
-  if (square) {
-    GstCaps *fixed = gst_caps_from_string("video/x-raw,pixel-aspect-ratio=1/1");
-    g_object_set(square, "caps", fixed, nullptr);
-    gst_caps_unref(fixed);
-    auto *bin = GST_BIN(gst_element_get_parent(convert));
-    gst_bin_add(bin, square);
-    gst_element_link(square, convert);
-    gst_element_sync_state_with_parent(square);
-    GstPad *squaresink = gst_element_get_static_pad(square, "sink");
-    gst_pad_link(pad, squaresink);
-    gst_object_unref(squaresink);
-    gst_object_unref(bin);
-  } else if (video && !gst_pad_is_linked(sink)) {
+  if (video && !gst_pad_is_linked(sink)) {
     gst_pad_link(pad, sink);
   } else {
     auto *bin = GST_BIN(gst_element_get_parent(convert));
@@ -86,13 +65,12 @@ std::optional<MovieInfo> gstprobemovie(const std::string &nativepath) {
       auto *v = GST_DISCOVERER_VIDEO_INFO(videos->data);
       const int width = int(gst_discoverer_video_info_get_width(v));
       const int height = int(gst_discoverer_video_info_get_height(v));
-      // A top-down uncompressed AVI says -1/1, read here as unsigned: square.
-      const auto parn = gint(gst_discoverer_video_info_get_par_num(v));
-      const auto pard = gint(gst_discoverer_video_info_get_par_denom(v));
-      const bool aspect = parn > 0 && pard > 0 && parn <= 16 * pard && pard <= 16 * parn;
+      const guint parn = gst_discoverer_video_info_get_par_num(v);
+      const guint pard = gst_discoverer_video_info_get_par_denom(v);
       if (width > 0 && height > 0 && !gst_discoverer_video_info_is_image(v)) {
-        movie = MovieInfo{std::int64_t(duration),
-                          QSize(aspect ? int(gint64(width) * parn / pard) : width, height)};
+        movie = MovieInfo{
+            std::int64_t(duration),
+            QSize(parn > 0 && pard > 0 ? int(gint64(width) * parn / pard) : width, height)};
       }
     }
     gst_discoverer_stream_info_list_free(videos);
