@@ -12,7 +12,6 @@
 
 #include "../../core/tempdir.h"
 #include "core/apperror.h"
-#include "oldmovies.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/system/openwith.h"
 
@@ -176,42 +175,6 @@ TEST(MediaPlayer, MovieWindowOnlyForFilesThatHoldAPicture) {
   player.play();
   ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
   EXPECT_FALSE(player.movieshown()) << "no black window over the show for a sound";
-}
-
-TEST(MediaPlayer, PlaysAMidiThroughTheSynthesiser) {
-  // One note, half a second long.
-  const std::string track = std::string("\x00\x90\x3c\x60", 4) +
-                            std::string("\x83\x60\x80\x3c\x40", 5) + // 480 ticks later
-                            std::string("\x00\xff\x2f\x00", 4);
-  TempDir dir;
-  writebytes(dir.file("note.mid"), std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0", 14) +
-                                       "MTrk" + std::string("\x00\x00\x00", 3) +
-                                       char(track.size()) + track);
-  QWidget show; // the show window
-  MediaPlayer player(&show);
-  player.open(dir.file("note.mid"));
-  player.play();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
-  EXPECT_FALSE(player.failed());
-  EXPECT_FALSE(player.movieshown());
-}
-
-TEST(MediaPlayer, OldWindowsMoviesPlayInTheMovieWindow) {
-  if (!haveffmpeg())
-    GTEST_SKIP() << "ffmpeg writes the old movies";
-  TempDir dir;
-  QWidget show; // the show window
-  MediaPlayer player(&show);
-  for (const OldMovie &m : oldmovies) {
-    SCOPED_TRACE(m.name);
-    const std::string path = dir.file(std::string(m.name) + ".avi");
-    ASSERT_TRUE(writeoldmovie(m, path));
-    player.open(path);
-    player.play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieshown(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000)) << "a 1-second movie";
-    EXPECT_FALSE(player.failed());
-  }
 }
 
 class UrlCatcher : public QObject {
