@@ -323,11 +323,13 @@ TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
 }
 
 namespace {
-// A movie made by ffmpeg as Windows programs wrote them: a magenta second
-// of 160×120 at 10 pictures a second, with a tone at 11025 Hz.
+// A movie made by ffmpeg as Windows programs wrote them: a second of
+// 160×120 at 10 pictures a second, magenta above yellow (a picture stored
+// bottom up shows the wrong way round), with a tone at 11025 Hz.
 void writeavi(const std::string &path, const std::string &video, const std::string &audio) {
   const std::string command =
-      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1 -f lavfi -i "
+      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1,"
+      "drawbox=y=60:w=160:h=60:color=yellow:t=fill -f lavfi -i "
       "sine=frequency=660:sample_rate=11025:duration=1 -ac 1 -c:v " +
       video + " -c:a " + audio + " '" + path + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -399,15 +401,18 @@ TEST_F(VideoExportTest, WritesTheOldWindowsMovieKinds) {
     middles.push_back(int(i) * videofps + videofps / 2);
   const Decoded d = decode(settings.output, middles);
   ASSERT_GE(d.peaks.size(), cases.size() * 10);
-  const QColor magenta(255, 0, 255);
+  const QColor magenta(255, 0, 255), yellow(255, 255, 0);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     const QImage &frame = d.frames.at(middles[i]);
     // The 160×120 movie enlarged to 640×480 where the colour bars stand
-    // above, or avi.bmp in its place.
-    for (const QPoint p : {QPoint(moviearea.left() + 10, moviearea.top() + 10), moviearea.center(),
-                           QPoint(moviearea.right() - 10, moviearea.bottom() - 10)})
+    // above, upright, or avi.bmp in its place.
+    for (const QPoint p : {QPoint(moviearea.left() + 10, moviearea.top() + 10),
+                           QPoint(moviearea.center().x(), moviearea.top() + 200)})
       EXPECT_EQ(near(frame.pixelColor(p), magenta), cases[i].broken != 1) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(moviearea.center().x(), moviearea.top() + 280),
+                           QPoint(moviearea.right() - 10, moviearea.bottom() - 10)})
+      EXPECT_EQ(near(frame.pixelColor(p), yellow), cases[i].broken != 1) << p.x() << "," << p.y();
     EXPECT_TRUE(near(frame.pixelColor(moviearea.left() - 10, 320), background));
     for (std::size_t tenth = i * 10 + 2; tenth <= i * 10 + 8; ++tenth) {
       if (cases[i].broken == 2)

@@ -193,11 +193,13 @@ TEST(Shell, HandsTheFileOverAsAFileUrl) {
 #include "mediaplayer_test.moc"
 
 namespace {
-// A movie made by ffmpeg as Windows programs wrote them: a magenta second
-// of 160×120 at 10 pictures a second, with a tone at 11025 Hz.
+// A movie made by ffmpeg as Windows programs wrote them: a second of
+// 160×120 at 10 pictures a second, magenta above yellow (a picture stored
+// bottom up shows the wrong way round), with a tone at 11025 Hz.
 void writeavi(const std::string &path, const std::string &video, const std::string &audio) {
   const std::string command =
-      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1 -f lavfi -i "
+      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1,"
+      "drawbox=y=60:w=160:h=60:color=yellow:t=fill -f lavfi -i "
       "sine=frequency=660:sample_rate=11025:duration=1 -ac 1 -c:v " +
       video + " -c:a " + audio + " '" + path + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -221,8 +223,12 @@ void breakcodec(const std::string &path, bool picture) {
   writebytes(path, b);
 }
 
-bool magenta(QColor c) {
-  return c.red() > 200 && c.green() < 60 && c.blue() > 200;
+// Magenta above, yellow below.
+bool upright(const QImage &picture) {
+  const QColor top = picture.pixelColor(picture.width() / 2, picture.height() / 4),
+               bottom = picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4);
+  return top.red() > 200 && top.green() < 60 && top.blue() > 200 && bottom.red() > 200 &&
+         bottom.green() > 200 && bottom.blue() < 60;
 }
 } // namespace
 
@@ -264,8 +270,7 @@ TEST(MediaPlayer, PlaysTheOldWindowsMovieKinds) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
               const QImage picture = player.moviepicture();
-              return !picture.isNull() &&
-                     magenta(picture.pixelColor(picture.width() / 2, picture.height() / 2));
+              return !picture.isNull() && upright(picture);
             },
             5000))
             << "the movie's picture on the show";
