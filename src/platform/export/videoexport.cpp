@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 
+#include "core/avistreams.h"
 #include "core/fit.h"
 #include "core/ownfiles.h"
 #include "core/show/reveal.h"
@@ -84,8 +86,17 @@ private:
   std::int64_t ticks_ = 0;
 };
 
-// A movie that cannot be played shows the movie picture instead.
+// A movie that cannot be played shows the movie picture instead. When the
+// file names a picture codec that GStreamer could not decode, the warning
+// names the codec and not the frame: one warning however many frames
+// play the movie.
 QString movieinstead(const TimelineFrame &f) {
+  const auto streams = readavistreamsfile(materialfile(f.sound));
+  if (streams && streams->picturecodec)
+    return QStringLiteral(
+               "動画 %1 の映像 (形式 %2) はこの環境では復号できないため静止画 %3 で表しました")
+        .arg(fromcp932(f.sound), QString::fromStdString(picturecodecname(*streams->picturecodec)),
+             QString::fromLatin1(avibmp));
   return QStringLiteral("コマ %1 の動画 %2 は再生できないため静止画 %3 で表しました")
       .arg(f.n)
       .arg(fromcp932(f.sound), QString::fromLatin1(avibmp));
@@ -201,6 +212,12 @@ private:
 
   void stoppipeline() { encoder_.reset(); }
 
+  // A warning is given once, however many frames it applies to.
+  void warn(const QString &warning) {
+    if (!warning.isEmpty() && !result_.warnings.contains(warning))
+      result_.warnings << warning;
+  }
+
   bool maketemporary() {
     const QFileInfo out(QString::fromStdString(s_.output));
     QTemporaryFile file(out.absolutePath() + QStringLiteral("/.") + out.fileName() +
@@ -241,6 +258,18 @@ private:
       if (!ismovieframe(path)) // a movie's own warning tells of it
         result_.warnings
             << QStringLiteral("音 %1 は読めないため入れませんでした").arg(fromcp932(path));
+    // A movie whose sound cannot be decoded plays without it, and says why.
+    std::set<std::string> movies;
+    for (const SoundClip &c : timeline_.clips)
+      if (ismovieframe(c.path) && !sounds_.contains(c.path) && movies.insert(c.path).second &&
+          !streamsound(materialfile(c.path))) {
+        const auto streams = readavistreamsfile(materialfile(c.path));
+        if (streams && streams->soundformat)
+          warn(QStringLiteral(
+                   "動画 %1 の音 (形式 %2) はこの環境では復号できないため入れませんでした")
+                   .arg(fromcp932(c.path),
+                        QString::fromStdString(soundformatname(*streams->soundformat))));
+      }
     // Only the sounds the video plays stay in memory. A movie's length came
     // from its pictures: its sound is decoded as it plays.
     for (auto it = sounds_.begin(); it != sounds_.end();) {
@@ -336,7 +365,7 @@ private:
     still.image.clear();
     const LoadedPicture picture =
         loadframepicture(still, s_, effectfitarea(canvas.fitarea(), s_.transition));
-    result_.warnings << picture.warning;
+    warn(picture.warning);
     startframe(canvas, frame, picture, Reveal::columns);
     return false;
   }
@@ -375,8 +404,7 @@ private:
         const LoadedPicture picture = next.get();
         if (segment + 1 < timeline_.frames.size())
           next = load(segment + 1);
-        if (!picture.warning.isEmpty())
-          result_.warnings << picture.warning;
+        warn(picture.warning);
         const TimelineFrame &frame = timeline_.frames[segment];
         // The movie picture of a frame without a picture of its own is
         // revealed too; a movie itself begins on a clear screen.

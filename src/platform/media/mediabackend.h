@@ -6,6 +6,7 @@
 // Only Qt types cross this line, so the module needs nothing of the program.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -14,6 +15,7 @@ struct MediaEvents {
   std::function<void()> ended;  // a play ran to its end
   std::function<void()> failed; // the backend found the file unplayable
   std::function<void()> video;  // the open file turns out to hold a picture
+  std::function<void()> loaded; // the open file's playable streams are known
 };
 
 class MediaBackend {
@@ -29,6 +31,12 @@ public:
   // window's coordinates), keeping its proportions.
   virtual void showmovie(const QRect &box) = 0;
   virtual bool movieshown() const = 0;
+  // The open file's streams the backend can decode, once loaded: a stream
+  // without a decoder is dropped and the rest plays.
+  virtual bool haspicture() const = 0;
+  virtual bool hassound() const = 0;
+  // The movie's picture now on show, null when none (for the tests).
+  virtual QImage moviepicture() const = 0;
 };
 
 // The module's one entry point. moviehost is the window a movie is drawn in.

@@ -1,10 +1,13 @@
 #include "platform/media/mediaplayer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QStringList>
 #include <cstdio>
 
 #include "core/apperror.h"
+#include "core/avistreams.h"
 #include "core/show/reveal.h"
 #include "core/sld0.h"
 #include "platform/media/mediabackend.h"
@@ -53,7 +56,13 @@ MediaBackend *MediaPlayer::backend() {
       done_ = true;
     playing_ = false;
   };
+  events.loaded = [this] {
+    if (opened_)
+      tellundecodable();
+  };
   events.failed = [this] {
+    if (opened_)
+      tellundecodable();
     failed_ = true;
     playing_ = false;
     done_ = false;
@@ -80,8 +89,9 @@ void MediaPlayer::open(const std::string &filename) {
   MediaBackend *media = backend();
   failed_ = media == nullptr;
   opened_ = true;
+  path_ = file.absoluteFilePath();
   if (media)
-    media->setsource(file.absoluteFilePath(), movie_);
+    media->setsource(path_, movie_);
 }
 
 void MediaPlayer::play() {
@@ -112,4 +122,33 @@ QRect MediaPlayer::moviebox() const {
 
 bool MediaPlayer::movieshown() const {
   return backend_ && backend_->movieshown();
+}
+
+QImage MediaPlayer::moviepicture() const {
+  return backend_ && backend_->movieshown() ? backend_->moviepicture() : QImage();
+}
+
+bool MediaPlayer::hassound() const {
+  return opened_ && backend_ && backend_->hassound();
+}
+
+void MediaPlayer::tellundecodable() {
+  if (!backend_ || told_.contains(filename_))
+    return;
+  const auto streams = readavistreamsfile(QFile::encodeName(path_).toStdString());
+  if (!streams)
+    return;
+  const QString name = fromcp932(filename_);
+  QStringList lost;
+  if (streams->picturecodec && !backend_->haspicture())
+    lost << QStringLiteral("映像 (形式 %1)")
+                .arg(QString::fromStdString(picturecodecname(*streams->picturecodec)));
+  if (streams->soundformat && !backend_->hassound())
+    lost << QStringLiteral("音 (形式 %1)")
+                .arg(QString::fromStdString(soundformatname(*streams->soundformat)));
+  if (lost.isEmpty())
+    return;
+  told_.insert(filename_);
+  std::fprintf(stderr, "quillane: 動画 %s の%s はこの環境では復号できません\n", qPrintable(name),
+               qPrintable(lost.join(QStringLiteral(" と"))));
 }

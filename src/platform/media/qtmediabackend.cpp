@@ -4,6 +4,8 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 #include "platform/media/mediabackend.h"
@@ -19,7 +21,9 @@ public:
     // A normal end gives EndOfMedia; stop() and errors never do.
     QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
                      [this](QMediaPlayer::MediaStatus status) {
-                       if (status == QMediaPlayer::EndOfMedia)
+                       if (status == QMediaPlayer::LoadedMedia)
+                         events_.loaded();
+                       else if (status == QMediaPlayer::EndOfMedia)
                          events_.ended();
                        else if (status == QMediaPlayer::InvalidMedia)
                          events_.failed();
@@ -82,6 +86,11 @@ public:
   }
 
   bool movieshown() const override { return movie_ && !movie_->isHidden(); }
+  bool haspicture() const override { return player_.hasVideo(); }
+  bool hassound() const override { return player_.hasAudio(); }
+  QImage moviepicture() const override {
+    return movie_ ? movie_->videoSink()->videoFrame().toImage() : QImage();
+  }
 
 private:
   // The player last, so that it goes first and never sees its outputs gone.

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/mount.h>
 
 #include "../../core/tempdir.h"
@@ -362,5 +364,111 @@ TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
     const double seconds = double(pcm->size()) / 2 / videoaudiorate;
     EXPECT_GE(seconds, c.minseconds);
     EXPECT_LE(seconds, c.maxseconds);
+    // Heard: the tones, and the note the synthesiser plays.
+    int peak = 0;
+    for (const std::int16_t v : *pcm)
+      peak = std::max(peak, std::abs(int(v)));
+    EXPECT_GT(peak, 300); // the synthesiser plays quietly: silence is 0
+  }
+}
+
+namespace {
+// A movie made by ffmpeg as Windows programs wrote them: a second of
+// 160×120 at 10 pictures a second, magenta above yellow (a picture stored
+// bottom up shows the wrong way round), with a tone at 11025 Hz.
+void writeavi(const std::string &path, const std::string &video, const std::string &audio) {
+  const std::string command =
+      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1,"
+      "drawbox=y=60:w=160:h=60:color=yellow:t=fill -f lavfi -i "
+      "sine=frequency=660:sample_rate=11025:duration=1 -ac 1 -c:v " +
+      video + " -c:a " + audio + " '" + path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The same file with one stream's codec replaced by one no decoder knows:
+// the picture's FourCC (in the stream header and the bitmap header), or
+// the sound's WAVE format tag.
+void breakcodec(const std::string &path, bool picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (picture) {
+    for (std::size_t at; (at = b.find("MJPG")) != std::string::npos;)
+      b.replace(at, 4, "QZXY");
+  } else {
+    const std::size_t strf = b.find("strf", b.find("auds"));
+    ASSERT_NE(strf, std::string::npos);
+    b[strf + 8] = 0x7A;
+    b[strf + 9] = 0x7A;
+  }
+  writebytes(path, b);
+}
+} // namespace
+
+// The movies of shows made on Windows, one a frame: each codec's picture
+// stands where the movie plays and its sound is heard. A movie with a
+// stream no decoder knows is told once however many frames play it.
+TEST_F(VideoExportTest, WritesTheOldWindowsMovieKinds) {
+  struct Case {
+    const char *name;
+    std::string video, audio; // ffmpeg's encoders
+    int broken;               // 0 none, 1 the picture's codec, 2 the sound's
+  };
+  const std::vector<Case> cases = {
+      {"MS Video 1, 8-bit PCM", "msvideo1", "pcm_u8", 0},
+      {"Cinepak, 16-bit PCM", "cinepak", "pcm_s16le", 0},
+      {"MJPEG, MS ADPCM", "mjpeg", "adpcm_ms", 0},
+      {"uncompressed BGR, 16-bit PCM", "rawvideo -pix_fmt bgr24", "pcm_s16le", 0},
+      {"a picture codec nobody decodes", "mjpeg", "pcm_s16le", 1},
+      {"a sound format nobody decodes", "mjpeg", "adpcm_ms", 2},
+      {"the undecodable picture's movie again", "", "", 1},
+  };
+  resettable(t, "1");
+  t[0].comment = "0";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string path = dir.file("movie" + std::to_string(i < 6 ? i : 4) + ".avi");
+    if (i < 6)
+      writeavi(path, cases[i].video, cases[i].audio);
+    if (i < 6 && cases[i].broken)
+      breakcodec(path, cases[i].broken == 1);
+    t[i + 1].sound = path;
+  }
+  settings.to = int(cases.size());
+  settings.output = dir.file("old.mp4");
+  const VideoExportResult r = exportvideo(t, settings);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  const QString folder = QString::fromStdString(dir.path().string());
+  EXPECT_EQ(r.warnings,
+            QStringList({QStringLiteral("動画 %1/movie5.avi の音 (形式 0x7A7A) は"
+                                        "この環境では復号できないため入れませんでした")
+                             .arg(folder),
+                         QStringLiteral("動画 %1/movie4.avi の映像 (形式 QZXY) は"
+                                        "この環境では復号できないため静止画 avi.bmp で表しました")
+                             .arg(folder)}));
+
+  // Each movie a second: the middle of each, and its sound throughout.
+  std::vector<int> middles;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    middles.push_back(int(i) * videofps + videofps / 2);
+  const Decoded d = decode(settings.output, middles);
+  ASSERT_GE(d.peaks.size(), cases.size() * 10);
+  const QColor magenta(255, 0, 255), yellow(255, 255, 0);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const QImage &frame = d.frames.at(middles[i]);
+    // The 160×120 movie enlarged to 640×480 where the colour bars stand
+    // above, upright, or avi.bmp in its place.
+    for (const QPoint p : {QPoint(moviearea.left() + 10, moviearea.top() + 10),
+                           QPoint(moviearea.center().x(), moviearea.top() + 200)})
+      EXPECT_EQ(near(frame.pixelColor(p), magenta), cases[i].broken != 1) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(moviearea.center().x(), moviearea.top() + 280),
+                           QPoint(moviearea.right() - 10, moviearea.bottom() - 10)})
+      EXPECT_EQ(near(frame.pixelColor(p), yellow), cases[i].broken != 1) << p.x() << "," << p.y();
+    EXPECT_TRUE(near(frame.pixelColor(moviearea.left() - 10, 320), background));
+    for (std::size_t tenth = i * 10 + 2; tenth <= i * 10 + 8; ++tenth) {
+      if (cases[i].broken == 2)
+        EXPECT_LT(d.peaks[tenth], 200) << tenth;
+      else
+        EXPECT_GT(d.peaks[tenth], 2000) << tenth;
+    }
   }
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "../../core/tempdir.h"
 #include "core/apperror.h"
@@ -195,3 +197,129 @@ TEST(Shell, HandsTheFileOverAsAFileUrl) {
 }
 
 #include "mediaplayer_test.moc"
+
+namespace {
+// A movie made by ffmpeg as Windows programs wrote them: a second of
+// 160×120 at 10 pictures a second, magenta above yellow (a picture stored
+// bottom up shows the wrong way round), with a tone at 11025 Hz.
+void writeavi(const std::string &path, const std::string &video, const std::string &audio) {
+  const std::string command =
+      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1,"
+      "drawbox=y=60:w=160:h=60:color=yellow:t=fill -f lavfi -i "
+      "sine=frequency=660:sample_rate=11025:duration=1 -ac 1 -c:v " +
+      video + " -c:a " + audio + " '" + path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The same file with one stream's codec replaced by one no decoder knows:
+// the picture's FourCC (in the stream header and the bitmap header), or
+// the sound's WAVE format tag.
+void breakcodec(const std::string &path, bool picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (picture) {
+    for (std::size_t at; (at = b.find("MJPG")) != std::string::npos;)
+      b.replace(at, 4, "QZXY");
+  } else {
+    const std::size_t strf = b.find("strf", b.find("auds"));
+    ASSERT_NE(strf, std::string::npos);
+    b[strf + 8] = 0x7A;
+    b[strf + 9] = 0x7A;
+  }
+  writebytes(path, b);
+}
+
+// Magenta above, yellow below.
+bool upright(const QImage &picture) {
+  const QColor top = picture.pixelColor(picture.width() / 2, picture.height() / 4),
+               bottom = picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4);
+  return top.red() > 200 && top.green() < 60 && top.blue() > 200 && bottom.red() > 200 &&
+         bottom.green() > 200 && bottom.blue() < 60;
+}
+} // namespace
+
+// The movies of shows made on Windows: each codec plays in the show with its
+// picture and its sound. A stream no decoder knows is told once on stderr,
+// however often the movie repeats, and the rest of the movie plays.
+TEST(MediaPlayer, PlaysTheOldWindowsMovieKinds) {
+  struct Case {
+    const char *name;
+    std::string video, audio; // ffmpeg's encoders
+    int broken;               // 0 none, 1 the picture's codec, 2 the sound's
+    const char *told;         // what stderr says, or nothing
+  };
+  const std::vector<Case> cases = {
+      {"MS Video 1, 8-bit PCM", "msvideo1", "pcm_u8", 0, nullptr},
+      {"Cinepak, 16-bit PCM", "cinepak", "pcm_s16le", 0, nullptr},
+      {"MJPEG, MS ADPCM", "mjpeg", "adpcm_ms", 0, nullptr},
+      {"uncompressed BGR, 16-bit PCM", "rawvideo -pix_fmt bgr24", "pcm_s16le", 0, nullptr},
+      {"a picture codec nobody decodes", "mjpeg", "pcm_s16le", 1, "の映像 (形式 QZXY) は"},
+      {"a sound format nobody decodes", "mjpeg", "adpcm_ms", 2, "の音 (形式 0x7A7A) は"},
+  };
+  TempDir dir;
+  QWidget show; // the show window
+  show.resize(1280, 800);
+  show.show();
+  MediaPlayer player(&show);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("movie.avi");
+    writeavi(path, c.video, c.audio);
+    if (c.broken)
+      breakcodec(path, c.broken == 1);
+    player.prepare(); // a new show
+    testing::internal::CaptureStderr();
+    for (int play = 0; play < 2; ++play) { // a frame shown twice in the show
+      player.open(path);
+      player.play();
+      if (c.broken != 1) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              const QImage picture = player.moviepicture();
+              return !picture.isNull() && upright(picture);
+            },
+            5000))
+            << "the movie's picture on the show";
+      }
+      if (c.broken != 2) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player.hassound(); }, 5000));
+      }
+      ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+      EXPECT_EQ(player.hassound(), c.broken != 2);
+      EXPECT_FALSE(player.failed());
+      EXPECT_EQ(player.movieshown(), c.broken != 1);
+    }
+    player.close();
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (!c.told) {
+      EXPECT_EQ(told.find("復号できません"), std::string::npos) << told;
+      continue;
+    }
+    const std::string line =
+        "quillane: 動画 " + path + " " + c.told + "この環境では復号できません\n";
+    const std::size_t at = told.find(line);
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find(line, at + 1), std::string::npos) << "told once: " << told;
+  }
+}
+
+// MIDI plays through the installed synthesiser (GStreamer's fluidsynth and
+// its General MIDI sound font).
+TEST(MediaPlayer, PlaysAMidiFile) {
+  TempDir dir;
+  // One note, middle C, of half a second at 480 ticks a quarter note and
+  // 120 beats a minute.
+  const std::string track = std::string("\x00\x90\x3c\x60", 4) +
+                            std::string("\x83\x60\x80\x3c\x40", 5) + // 480 ticks later
+                            std::string("\x00\xff\x2f\x00", 4);
+  writebytes(dir.file("note.mid"), std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0", 14) +
+                                       "MTrk" + std::string("\x00\x00\x00", 3) +
+                                       char(track.size()) + track);
+  QWidget show; // the show window
+  MediaPlayer player(&show);
+  player.open(dir.file("note.mid"));
+  player.play();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.hassound(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.done(); }, 5000));
+  EXPECT_FALSE(player.failed());
+}

@@ -1,6 +1,7 @@
 #include "platform/export/gst/gstmovie.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <gst/app/gstappsink.h>
 #include <gst/pbutils/pbutils.h>
 
@@ -20,11 +21,30 @@ void onpad(GstElement *, GstPad *pad, gpointer data) {
   GstCaps *caps = gst_pad_get_current_caps(pad);
   if (!caps)
     caps = gst_pad_query_caps(pad, nullptr);
-  const bool video =
-      g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/x-raw");
+  const GstStructure *format = gst_caps_get_structure(caps, 0);
+  const bool video = g_str_has_prefix(gst_structure_get_name(format), "video/x-raw");
+  // An AVI that gives no aspect (uncompressed pictures do) says -1/1, which
+  // the converter refuses: its pixels are taken as square.
+  gint parn = 1, pard = 1;
+  gst_structure_get_fraction(format, "pixel-aspect-ratio", &parn, &pard);
   gst_caps_unref(caps);
   GstPad *sink = gst_element_get_static_pad(convert, "sink");
-  if (video && !gst_pad_is_linked(sink)) {
+  if (video && !gst_pad_is_linked(sink) && (parn <= 0 || pard <= 0)) {
+    auto *bin = GST_BIN(gst_element_get_parent(convert));
+    GstElement *square = gst_element_factory_make("capssetter", nullptr);
+    if (square) {
+      GstCaps *squarecaps = gst_caps_from_string("video/x-raw,pixel-aspect-ratio=1/1");
+      g_object_set(square, "caps", squarecaps, nullptr);
+      gst_caps_unref(squarecaps);
+      gst_bin_add(bin, square);
+      gst_element_link(square, convert);
+      gst_element_sync_state_with_parent(square);
+      GstPad *squaresink = gst_element_get_static_pad(square, "sink");
+      gst_pad_link(pad, squaresink);
+      gst_object_unref(squaresink);
+    }
+    gst_object_unref(bin);
+  } else if (video && !gst_pad_is_linked(sink)) {
     gst_pad_link(pad, sink);
   } else {
     auto *bin = GST_BIN(gst_element_get_parent(convert));
@@ -38,6 +58,21 @@ void onpad(GstElement *, GstPad *pad, gpointer data) {
     gst_object_unref(bin);
   }
   gst_object_unref(sink);
+}
+
+// Whether the movie's picture can be decoded: a missing decoder for its
+// sound alone leaves a movie that plays without it.
+bool playablepicture(GstDiscovererInfo *info) {
+  const GstDiscovererResult result = gst_discoverer_info_get_result(info);
+  if (result == GST_DISCOVERER_OK)
+    return true;
+  if (result != GST_DISCOVERER_MISSING_PLUGINS)
+    return false;
+  const gchar **missing = gst_discoverer_info_get_missing_elements_installer_details(info);
+  for (; missing && *missing; ++missing)
+    if (std::strstr(*missing, "|decoder-video/"))
+      return false;
+  return true;
 }
 
 // Waits this long for a picture before taking the movie as stopped: a
@@ -58,15 +93,16 @@ std::optional<MovieInfo> gstprobemovie(const std::string &nativepath) {
   GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri, nullptr);
   g_free(uri);
   std::optional<MovieInfo> movie;
-  if (info && gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
+  if (info && playablepicture(info)) {
     GList *videos = gst_discoverer_info_get_video_streams(info);
     const GstClockTime duration = gst_discoverer_info_get_duration(info);
     if (videos && duration != GST_CLOCK_TIME_NONE && duration > 0) {
       auto *v = GST_DISCOVERER_VIDEO_INFO(videos->data);
       const int width = int(gst_discoverer_video_info_get_width(v));
       const int height = int(gst_discoverer_video_info_get_height(v));
-      const guint parn = gst_discoverer_video_info_get_par_num(v);
-      const guint pard = gst_discoverer_video_info_get_par_denom(v);
+      // An AVI that gives no aspect says -1/1 (uncompressed pictures do).
+      const auto parn = gint(gst_discoverer_video_info_get_par_num(v));
+      const auto pard = gint(gst_discoverer_video_info_get_par_denom(v));
       if (width > 0 && height > 0 && !gst_discoverer_video_info_is_image(v)) {
         movie = MovieInfo{
             std::int64_t(duration),
