@@ -612,6 +612,28 @@ TEST(MetafileEmfPlus, DrawnWhereUnderstoodAndItsPlainRecordsWhereNot) {
   }
 }
 
+TEST(MetafileEmfPlus, TextStretchedBeyondAnyGlyphSizeIsLeftOut) {
+  // A world transform shearing text ten thousand times longer than its size
+  // would make glyph images the rasteriser cannot hold: the string is left
+  // out and the records after it still draw.
+  const Words header = plusrecord(0x4001, 1, {0xDBC01002, 1, 96, 96});
+  const Words font = // font 0: Arial, 16 pixels
+      plusrecord(0x4008, 0x0600,
+                 Words{0xDBC01002, bits(16), 2, 0, 0, 5} +
+                     packed(std::string("A\0r\0i\0a\0l\0\0\0", 12)));
+  const Words sheared = plusrecord(0x402A, 0, {bits(1), bits(20000), 0, bits(1), 0, 0});
+  const Words text = plusrecord( // "AB" in green at 0,0, no layout box
+      0x401C, 0x8000,
+      Words{0xff00ff00, 0xffffffff, 2, bits(0), bits(0), bits(0), bits(0)} +
+          packed(std::string("A\0B\0", 4)));
+  const Words identity = plusrecord(0x402B, 0, {});
+  const Words bluefill =
+      plusrecord(0x400A, 0x8000, {0xff0000ff, 1, bits(0), bits(0), bits(96), bits(96)});
+  Emf emf;
+  emf.record(gdicomment, pluscomment(header + font + sheared + text + identity + bluefill));
+  expectprobes(rendered(emf.bytes()), {{20, 20, opaqueblue}, {70, 70, opaqueblue}}, "sheared text");
+}
+
 TEST(MetafileEmfPlus, PathsPensAndDamagedRecords) {
   const Words header = plusrecord(0x4001, 1, {0xDBC01002, 1, 96, 96});
   // Path object 1: a closed triangle (0,0) (90,0) (0,90); filled blue.
