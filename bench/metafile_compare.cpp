@@ -2,7 +2,8 @@
 // LibreOffice's rendering: both trimmed of their white margin, scaled to a
 // common size and compared by the RMSE of their grey levels (0 same, 1 all
 // opposite). Prints a table, the counts under 0.10 and 0.20 and the render
-// times, and saves side-by-side sheets of the worst files.
+// times, and saves side-by-side sheets of the worst files (ours, the
+// reference, their difference).
 //
 //   metafile_compare [corpus folder] [sheet folder]
 //   metafile_compare file.emf out.png [long side]     renders one file
@@ -101,16 +102,33 @@ Result renderone(const std::filesystem::path &file) {
   return r;
 }
 
+// Ours and the reference, both trimmed as compared, and their difference at
+// the compared size: red where ours is lighter, blue where it is darker.
 void sheet(const Result &r, const QString &folder) {
   constexpr int height = 400;
-  const QImage a =
-      r.ours.isNull() ? QImage() : onwhite(r.ours).scaledToHeight(height, Qt::SmoothTransformation);
+  const QImage ours = r.ours.isNull() ? QImage() : trimmed(onwhite(r.ours));
+  const QImage a = ours.isNull() ? QImage() : ours.scaledToHeight(height, Qt::SmoothTransformation);
   const QImage b = r.reference.scaledToHeight(height, Qt::SmoothTransformation);
-  QImage out(a.width() + b.width() + 10, height, QImage::Format_RGB32);
+  QImage d;
+  if (!ours.isNull()) {
+    const int w = std::min(common, r.reference.width()), h = std::min(common, r.reference.height());
+    const QImage sa = ours.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage sb = r.reference.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    d = QImage(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int e = qGray(sa.pixel(x, y)) - qGray(sb.pixel(x, y));
+        const int v = 255 - std::min(255, 2 * std::abs(e));
+        d.setPixel(x, y, e > 0 ? qRgb(255, v, v) : qRgb(v, v, 255));
+      }
+    d = d.scaled(b.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+  QImage out(a.width() + b.width() + d.width() + 20, height, QImage::Format_RGB32);
   out.fill(Qt::gray);
   QPainter p(&out);
   p.drawImage(0, 0, a);
   p.drawImage(a.width() + 10, 0, b);
+  p.drawImage(a.width() + b.width() + 20, 0, d);
   p.end();
   out.save(folder + "/" + QString::fromStdString(r.name) + ".png");
 }

@@ -593,7 +593,7 @@ void EmfPlayer::gradient(Bytes r) {
         else
           part = QRectF(box.left(), box.top() + box.height() * s / strips, box.width(),
                         box.height() / strips * 1.02);
-        p.rectangle(part);
+        p.polygon({part.topLeft(), part.topRight(), part.bottomRight(), part.bottomLeft()});
       }
     }
   }

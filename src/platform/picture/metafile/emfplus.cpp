@@ -78,6 +78,13 @@ double scaleof(const QTransform &t) {
   return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
 }
 
+// Glyphs of this many pixels along the transform's longer axis are beyond
+// what the font rasteriser draws safely; no picture shows such text.
+bool glyphsfit(const QTransform &t, double pixels) {
+  const double stretch = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  return pixels * stretch / scaleof(t) <= 20000;
+}
+
 bool finite(const QTransform &t) {
   const double v[] = {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
   return std::all_of(std::begin(v), std::end(v),
@@ -863,7 +870,7 @@ bool EmfPlusPlayer::State::text(const Font &f, const Brush &b, const QString &st
     return true;
   const double pixels =
       f.unit == 0 ? f.size * s : f.size * unitpixels(f.unit, dpi) * scaleof(devicetoout);
-  if (!(pixels >= 0.5) || pixels > 20000)
+  if (!(pixels >= 0.5) || !glyphsfit(t, pixels))
     return true;
   if (!begin(t))
     return true;
@@ -947,7 +954,7 @@ bool EmfPlusPlayer::State::driverstring(const Font &f, const Brush &b, Bytes d, 
     return true;
   const double pixels = f.unit == 0 ? f.size * scaleof(toout())
                                     : f.size * unitpixels(f.unit, dpi) * scaleof(devicetoout);
-  if (!(pixels >= 0.5) || pixels > 20000)
+  if (!(pixels >= 0.5) || !glyphsfit(t, pixels))
     return true;
   if (!begin(t))
     return true;

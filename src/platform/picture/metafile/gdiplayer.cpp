@@ -287,7 +287,7 @@ QPen GdiPlayer::qpen(const QTransform &t, const QRectF &outbounds) const {
   // Windows shows them there. Wider pens scale with the picture, even below
   // a pixel: tiny clip art outlines its shapes with such pens, and a full
   // pixel of black would frame every shape.
-  const bool thin = (!p.geometric && p.width <= 1) || p.width == 0;
+  const bool thin = hairline();
   if (thin) {
     // Qt strokes a wider hairline as a shape, slowly when it reaches far
     // past the picture; a one-pixel one is clipped line by line.
@@ -543,21 +543,50 @@ void GdiPlayer::polydraw(const std::vector<QPointF> &points,
   draw(shape, false, true);
 }
 
+bool GdiPlayer::hairline() const {
+  const Pen &p = dc.pen;
+  return p.style != Pen::null && ((!p.geometric && p.width <= 1) || p.width == 0);
+}
+
+// GDI draws a figure given by its bounding box inside the box's pixels: a
+// one-pixel outline runs along the box's outermost pixels, so its centre
+// lies half a pixel inside, and a figure without an outline leaves out its
+// right and bottom pixels. Pixels are the picture's at its natural size.
+QRectF GdiPlayer::figurebox(QRectF r) const {
+  r = r.normalized();
+  const QTransform t = logicaltooutput();
+  if (!usable(t) || t.m12() != 0 || t.m21() != 0)
+    return r; // turned or sheared: no pixel rows to keep to
+  QRectF o = t.mapRect(r);
+  const double pixel = naturalscale_;
+  if (o.width() <= 2 * pixel || o.height() <= 2 * pixel)
+    return r;
+  if (dc.pen.style == Pen::null) {
+    o.adjust(0, 0, -pixel, -pixel);
+  } else if (hairline()) {
+    const double half = std::max(1.0, pixel) / 2;
+    o.adjust(half, half, -half, -half);
+  } else {
+    return r;
+  }
+  return t.inverted().mapRect(o);
+}
+
 void GdiPlayer::rectangle(QRectF r) {
   QPainterPath shape;
-  shape.addRect(r.normalized());
+  shape.addRect(figurebox(r));
   draw(shape, true, true);
 }
 
 void GdiPlayer::roundrect(QRectF r, QSizeF corner) {
   QPainterPath shape;
-  shape.addRoundedRect(r.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
+  shape.addRoundedRect(figurebox(r), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
   draw(shape, true, true);
 }
 
 void GdiPlayer::ellipse(QRectF r) {
   QPainterPath shape;
-  shape.addEllipse(r.normalized());
+  shape.addEllipse(figurebox(r));
   draw(shape, true, true);
 }
 

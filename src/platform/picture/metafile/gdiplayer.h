@@ -115,6 +115,10 @@ private:
   void applyclip();
   bool usable(const QTransform &t) const;
   QPen qpen(const QTransform &t, const QRectF &outbounds) const;
+  // The pen draws one pixel of the picture wide whatever the mapping.
+  bool hairline() const;
+  // The box a rectangle or ellipse is drawn on, in logical units.
+  QRectF figurebox(QRectF r) const;
   QFont qfont(double pixels) const;
 
   QPainter &painter_;

@@ -253,7 +253,7 @@ TEST(MetafileDrawing, MapModesPlaceARectangleWhereTheirUnitsSay) {
     ASSERT_EQ(image.size(), QSize(96, 96)) << c.why;
     expectprobes(image,
                  {{12, 12, opaquered},
-                  {38, 38, opaquered},
+                  {37, 37, opaquered},
                   {8, 25, transparent},
                   {25, 43, transparent},
                   {60, 60, transparent}},
@@ -480,8 +480,9 @@ TEST(MetafileText, EightBitTextIsCp932UnlessTheCharsetSaysOtherwise) {
 
 TEST(MetafileDrawing, PenWidthsFollowThePictureScale) {
   // Window 960 on a viewport of 96: a logical unit is a tenth of a pixel.
-  // A black outline at x = 10.5 px, of a pen 4 units wide (0.4 px) or 1
-  // unit wide (a hairline), drawn at 1× and 4× the natural size.
+  // A black outline at x = 10 px, of a pen 4 units wide (0.4 px) or 1
+  // unit wide (a hairline, on pixel 10), drawn at 1× and 4× the natural
+  // size.
   auto outline = [](std::uint32_t width, int scale) {
     Emf emf;
     emf.record(setmapmode, {8})
@@ -490,7 +491,7 @@ TEST(MetafileDrawing, PenWidthsFollowThePictureScale) {
         .record(createpen, {1, 0, width, 0, 0})
         .record(selectobject, {1})
         .record(selectobject, {0x80000005}) // the null brush
-        .record(rectangle, {105, 105, 805, 805});
+        .record(rectangle, {100, 100, 800, 800});
     const Metafile m = Metafile::frombytes(QByteArray::fromStdString(emf.bytes()), true, "pen");
     const QImage image = m.render(m.naturalsize() * scale);
     int opaque = 0, darkest = 0;
@@ -510,6 +511,34 @@ TEST(MetafileDrawing, PenWidthsFollowThePictureScale) {
   EXPECT_EQ(outline(1, 1).first, 1);
   EXPECT_GE(outline(1, 4).first, 3);
   EXPECT_LE(outline(1, 4).first, 5);
+}
+
+TEST(MetafileDrawing, BoxedFiguresKeepInsideTheirBoxesPixels) {
+  // A filled rectangle without an outline leaves out its right and bottom
+  // pixels; a hairline outline, of a rectangle or an ellipse, lies on the
+  // box's outermost pixels, at the natural size and enlarged.
+  for (const std::uint32_t figure : {rectangle, ellipse}) {
+    Emf emf;
+    solidbrush(emf, red)
+        .record(rectangle, {10, 10, 40, 40})
+        .record(createpen, {2, 0, 1, 0, 0})
+        .record(selectobject, {2})
+        .record(selectobject, {0x80000005}) // the null brush
+        .record(figure, {50, 50, 80, 80});
+    const Metafile m = Metafile::frombytes(QByteArray::fromStdString(emf.bytes()), true, "box");
+    const std::string why = figure == rectangle ? "rectangle" : "ellipse";
+    for (const int scale : {1, 4}) {
+      const QImage image = m.render(m.naturalsize() * scale);
+      auto alpha = [&](int x, int y) { return qAlpha(image.pixel(x, y)); };
+      EXPECT_EQ(image.pixel(38 * scale, 25 * scale), opaquered) << why << " ×" << scale;
+      EXPECT_EQ(alpha(40 * scale - 1, 25 * scale), 0) << why << " ×" << scale;
+      EXPECT_EQ(alpha(25 * scale, 40 * scale - 1), 0) << why << " ×" << scale;
+      EXPECT_GT(alpha(50 * scale, 65 * scale), 220) << why << " ×" << scale;
+      EXPECT_LT(alpha(50 * scale - 1, 65 * scale), 30) << why << " ×" << scale;
+      EXPECT_GT(alpha(80 * scale - 1, 65 * scale), 220) << why << " ×" << scale;
+      EXPECT_LT(alpha(80 * scale, 65 * scale), 30) << why << " ×" << scale;
+    }
+  }
 }
 
 TEST(MetafileDrawing, FilesWithEmfPlusRecordsAreLaidOutFromTheirBounds) {
@@ -581,6 +610,28 @@ TEST(MetafileEmfPlus, DrawnWhereUnderstoodAndItsPlainRecordsWhereNot) {
     solidbrush(emf, red).record(rectangle, {0, 0, 96, 96});
     expectprobes(rendered(emf.bytes()), {{20, 20, c.at20}, {70, 70, c.at70}}, c.why);
   }
+}
+
+TEST(MetafileEmfPlus, TextStretchedBeyondAnyGlyphSizeIsLeftOut) {
+  // A world transform shearing text ten thousand times longer than its size
+  // would make glyph images the rasteriser cannot hold: the string is left
+  // out and the records after it still draw.
+  const Words header = plusrecord(0x4001, 1, {0xDBC01002, 1, 96, 96});
+  const Words font = // font 0: Arial, 16 pixels
+      plusrecord(0x4008, 0x0600,
+                 Words{0xDBC01002, bits(16), 2, 0, 0, 5} +
+                     packed(std::string("A\0r\0i\0a\0l\0\0\0", 12)));
+  const Words sheared = plusrecord(0x402A, 0, {bits(1), bits(20000), 0, bits(1), 0, 0});
+  const Words text = plusrecord( // "AB" in green at 0,0, no layout box
+      0x401C, 0x8000,
+      Words{0xff00ff00, 0xffffffff, 2, bits(0), bits(0), bits(0), bits(0)} +
+          packed(std::string("A\0B\0", 4)));
+  const Words identity = plusrecord(0x402B, 0, {});
+  const Words bluefill =
+      plusrecord(0x400A, 0x8000, {0xff0000ff, 1, bits(0), bits(0), bits(96), bits(96)});
+  Emf emf;
+  emf.record(gdicomment, pluscomment(header + font + sheared + text + identity + bluefill));
+  expectprobes(rendered(emf.bytes()), {{20, 20, opaqueblue}, {70, 70, opaqueblue}}, "sheared text");
 }
 
 TEST(MetafileEmfPlus, PathsPensAndDamagedRecords) {
