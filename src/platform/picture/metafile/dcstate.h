@@ -122,6 +122,7 @@ struct DcState {
   QPointF winorg{0, 0}, vporg{0, 0};
   QSizeF winext{1, 1}, vpext{1, 1};
   QTransform world;
+  bool advanced = false; // the advanced graphics mode: figures keep their last pixels
   Pen pen;
   Brush brush;
   Font font;

@@ -709,6 +709,7 @@ void EmfPlayer::play(std::uint32_t type, Bytes r) {
       sane = sane && std::isfinite(d);
     if (sane)
       p.dc.world = world;
+    p.dc.advanced = true; // only the advanced graphics mode takes a world transform
     break;
   }
   case emr_selectobject:

@@ -552,8 +552,11 @@ bool GdiPlayer::hairline() const {
 // one-pixel outline runs along the box's outermost pixels, so its centre
 // lies half a pixel inside, and a figure without an outline leaves out its
 // right and bottom pixels. Pixels are the picture's at its natural size.
+// The advanced graphics mode and paths take the box as it is.
 QRectF GdiPlayer::figurebox(QRectF r) const {
   r = r.normalized();
+  if (inpath_ || dc.advanced)
+    return r;
   const QTransform t = logicaltooutput();
   if (!usable(t) || t.m12() != 0 || t.m21() != 0)
     return r; // turned or sheared: no pixel rows to keep to

@@ -539,6 +539,25 @@ TEST(MetafileDrawing, BoxedFiguresKeepInsideTheirBoxesPixels) {
       EXPECT_LT(alpha(80 * scale, 65 * scale), 30) << why << " ×" << scale;
     }
   }
+  // The advanced graphics mode, which a world transform needs, and a path
+  // take the box whole: the rectangle keeps its last pixels.
+  const Words identity = {bits(1), 0, 0, bits(1), 0, 0};
+  struct Case {
+    const char *why;
+    std::vector<std::pair<std::uint32_t, Words>> records;
+  };
+  const Case cases[] = {
+      {"advanced mode", {{setworldtransform, identity}, {rectangle, {10, 10, 40, 40}}}},
+      {"path",
+       {{beginpath, {}}, {rectangle, {10, 10, 40, 40}}, {endpath, {}}, {fillpath, {0, 0, 95, 95}}}},
+  };
+  for (const Case &c : cases) {
+    Emf emf;
+    solidbrush(emf, red);
+    for (const auto &[type, args] : c.records)
+      emf.record(type, args);
+    expectprobes(rendered(emf.bytes()), {{39, 25, opaquered}, {25, 39, opaquered}}, c.why);
+  }
 }
 
 TEST(MetafileDrawing, FilesWithEmfPlusRecordsAreLaidOutFromTheirBounds) {
