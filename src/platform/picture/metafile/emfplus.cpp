@@ -506,6 +506,26 @@ std::optional<Pen> readpen(Bytes d) {
   return pen;
 }
 
+// Two shapes combined as GDI+ combines regions and clips: 0 replace,
+// 1 intersect, 2 union, 3 exclusive or, 4 exclude (a less b), 5 complement
+// (b less a).
+QPainterPath combined(const QPainterPath &a, const QPainterPath &b, int mode) {
+  switch (mode) {
+  case 0:
+    return b;
+  case 1:
+    return a.intersected(b);
+  case 2:
+    return a.united(b);
+  case 3:
+    return a.subtracted(b).united(b.subtracted(a));
+  case 4:
+    return a.subtracted(b);
+  default:
+    return b.subtracted(a);
+  }
+}
+
 // A region's node tree, in world coordinates; depth guards a damaged file.
 bool readnode(Bytes d, std::uint64_t &o, QPainterPath &out, int depth) {
   if (depth > 64 || !d.has(o, 4))
@@ -546,23 +566,7 @@ bool readnode(Bytes d, std::uint64_t &o, QPainterPath &out, int depth) {
   QPainterPath left, right;
   if (!readnode(d, o, left, depth + 1) || !readnode(d, o, right, depth + 1))
     return false;
-  switch (type) {
-  case 1:
-    out = left.intersected(right);
-    break;
-  case 2:
-    out = left.united(right);
-    break;
-  case 3:
-    out = left.subtracted(right).united(right.subtracted(left));
-    break;
-  case 4:
-    out = left.subtracted(right);
-    break;
-  default:
-    out = right.subtracted(left);
-    break;
-  }
+  out = combined(left, right, static_cast<int>(type));
   return true;
 }
 
@@ -813,29 +817,8 @@ struct EmfPlusPlayer::State {
   void combineclip(const QPainterPath &shape, int mode) {
     QPainterPath whole;
     whole.addRect(output.adjusted(-2, -2, 2, 2));
-    const QPainterPath current = clip ? *clip : whole;
-    switch (mode) {
-    case 0:
-      clip = shape;
-      break;
-    case 1:
-      clip = current.intersected(shape);
-      break;
-    case 2:
-      clip = current.united(shape);
-      break;
-    case 3:
-      clip = current.subtracted(shape).united(shape.subtracted(current));
-      break;
-    case 4:
-      clip = current.subtracted(shape);
-      break;
-    case 5:
-      clip = shape.subtracted(current);
-      break;
-    default:
-      break;
-    }
+    if (mode >= 0 && mode <= 5)
+      clip = combined(clip ? *clip : whole, shape, mode);
   }
 
   bool text(const Font &f, const Brush &b, const QString &string, const QRectF &layout,
