@@ -347,6 +347,24 @@ TEST(PictureFormats, CutShortOrWrongContentIsDamagedOrPartial) {
   }
 }
 
+// A text chunk after the picture's data declaring far more bytes than the
+// file holds (a fuzzer's find: libpng allocated its 2 GB, then called the
+// file damaged): the picture, whole before it, is shown.
+TEST(PictureFormats, PngWithATrailingChunkPastItsEndShowsItsPicture) {
+  const TempDir dir;
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const std::string whole = dir.file("whole.png");
+  ASSERT_TRUE(red.save(QString::fromStdString(whole), "PNG"));
+  std::string bytes = readbytes(whole);
+  const std::size_t iend = bytes.rfind("IEND") - 4;
+  const std::string path = dir.file("text.png");
+  writebytes(path, bytes.substr(0, iend) + be32(0x7E000025) + "tEXtcomment\0cut short");
+  const QImage shown = loadpicture(path);
+  ASSERT_EQ(shown.size(), QSize(16, 16));
+  EXPECT_EQ(shown.pixel(8, 8), qRgb(255, 0, 0));
+}
+
 // A HEIF picture whose coded stream names no bit depth (a fuzzer's find):
 // libheif would abort decoding it on an assertion; it is called damaged.
 TEST(PictureFormats, HeifWithoutBitDepthIsDamagedNotAnAbort) {

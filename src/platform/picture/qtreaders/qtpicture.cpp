@@ -1,5 +1,6 @@
 #include "platform/picture/qtreaders/qtpicture.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
@@ -74,6 +75,31 @@ std::optional<std::pair<std::int64_t, std::int64_t>> bmpsize(QIODevice &device) 
   return std::pair(w, h);
 }
 
+// Where a PNG's chunks stop being believable: the start of a chunk after
+// the picture's data that declares more bytes than the file holds (libpng
+// allocates a text chunk's declared length, up to 2 GB, before finding the
+// file too short). Nothing when every chunk fits, or the picture's data
+// itself is cut (Qt shows what it has of it).
+std::optional<std::int64_t> pngcut(const PictureFile &file) {
+  std::int64_t at = 8;
+  bool data = false;
+  for (int chunks = 0; chunks < 100000 && at + 8 <= file.size(); ++chunks) {
+    char head[8];
+    if (file.read(head, 8, at) != 8)
+      return std::nullopt;
+    const std::int64_t length = qFromBigEndian<quint32>(head);
+    const std::string_view type(head + 4, 4);
+    if (type == "IEND")
+      return std::nullopt;
+    if (type == "IDAT")
+      data = true;
+    else if (data && at + 12 + length > file.size())
+      return at;
+    at += 12 + length;
+  }
+  return std::nullopt;
+}
+
 QImage readall(QImageReader &reader, const PictureFile &file) {
   QImage image;
   if (!reader.read(&image) || image.isNull())
@@ -92,7 +118,18 @@ QImage readqtpicture(const PictureFile &file, std::string_view ext) {
     file.noteprofile(pngprofile(file)); // Qt keeps only the profiles it can parse itself
   QFile device;
   openforqt(device, file);
-  QImageReader reader(&device, format);
+  // A PNG whose chunks after the picture's data run past its end is read up
+  // to them, with the end chunk they would have come before.
+  QBuffer cut;
+  if (format == "png") {
+    if (const auto end = pngcut(file)) {
+      QByteArray bytes = device.read(*end);
+      bytes.append("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+      cut.setData(bytes);
+      cut.open(QIODevice::ReadOnly);
+    }
+  }
+  QImageReader reader(cut.isOpen() ? static_cast<QIODevice *>(&cut) : &device, format);
   reader.setAutoDetectImageFormat(false); // the extension decides, not the content
   reader.setAutoTransform(true);
   // Every one of these readers takes its size from the header alone; a
