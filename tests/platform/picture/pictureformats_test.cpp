@@ -347,9 +347,9 @@ TEST(PictureFormats, CutShortOrWrongContentIsDamagedOrPartial) {
   }
 }
 
-// A text chunk after the picture's data declaring far more bytes than the
-// file holds (a fuzzer's find: libpng allocated its 2 GB, then called the
-// file damaged): the picture, whole before it, is shown.
+// A text chunk declaring far more bytes than the file holds (a fuzzer's
+// find: libpng allocated its 2 GB first): after the picture's data the
+// picture, whole before it, is shown.
 TEST(PictureFormats, PngWithATrailingChunkPastItsEndShowsItsPicture) {
   const TempDir dir;
   QImage red(16, 16, QImage::Format_RGB32);
@@ -363,6 +363,11 @@ TEST(PictureFormats, PngWithATrailingChunkPastItsEndShowsItsPicture) {
   const QImage shown = loadpicture(path);
   ASSERT_EQ(shown.size(), QSize(16, 16));
   EXPECT_EQ(shown.pixel(8, 8), qRgb(255, 0, 0));
+  // Before the picture's data, the picture is not there: damaged, as before.
+  const std::size_t idat = bytes.find("IDAT") - 4;
+  const std::string early = dir.file("early.png");
+  writebytes(early, bytes.substr(0, idat) + be32(0x7E000025) + "tEXtcomment\0cut short");
+  EXPECT_EQ(failure(early).what(), damagedtext(early));
 }
 
 // A HEIF picture whose coded stream names no bit depth (a fuzzer's find):

@@ -75,14 +75,13 @@ std::optional<std::pair<std::int64_t, std::int64_t>> bmpsize(QIODevice &device) 
   return std::pair(w, h);
 }
 
-// Where a PNG's chunks stop being believable: the start of a chunk after
-// the picture's data that declares more bytes than the file holds (libpng
-// allocates a text chunk's declared length, up to 2 GB, before finding the
-// file too short). Nothing when every chunk fits, or the picture's data
-// itself is cut (Qt shows what it has of it).
+// Where a PNG's chunks stop being believable: the start of a chunk other
+// than the picture's data that declares more bytes than the file holds
+// (libpng allocates a text chunk's declared length, up to 2 GB, before
+// finding the file too short). Nothing when every chunk fits, or the
+// picture's data itself is cut (Qt shows what it has of it).
 std::optional<std::int64_t> pngcut(const PictureFile &file) {
   std::int64_t at = 8;
-  bool data = false;
   for (int chunks = 0; chunks < 100000 && at + 8 <= file.size(); ++chunks) {
     char head[8];
     if (file.read(head, 8, at) != 8)
@@ -91,9 +90,7 @@ std::optional<std::int64_t> pngcut(const PictureFile &file) {
     const std::string_view type(head + 4, 4);
     if (type == "IEND")
       return std::nullopt;
-    if (type == "IDAT")
-      data = true;
-    else if (data && at + 12 + length > file.size())
+    if (type != "IDAT" && at + 12 + length > file.size())
       return at;
     at += 12 + length;
   }
@@ -118,8 +115,8 @@ QImage readqtpicture(const PictureFile &file, std::string_view ext) {
     file.noteprofile(pngprofile(file)); // Qt keeps only the profiles it can parse itself
   QFile device;
   openforqt(device, file);
-  // A PNG whose chunks after the picture's data run past its end is read up
-  // to them, with the end chunk they would have come before.
+  // A PNG whose chunk runs past its end is read up to that chunk, with the
+  // end chunk it would have come before.
   QBuffer cut;
   if (format == "png") {
     if (const auto end = pngcut(file)) {
