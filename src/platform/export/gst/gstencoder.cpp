@@ -26,6 +26,13 @@ bool hasfactory(const char *name) {
 constexpr int x264quality = 20;
 // vp9's quality level, under a bit rate only the busiest frames reach.
 constexpr int vp9quality = 24;
+// The finest quantizer vp9 may pick. A held picture is one frame lasting
+// seconds, whose bit budget the rate control spends on ever finer key
+// frames: each forced key frame of a long show came out finer than the one
+// before, up to the budget's cap (650 KB each), where a key frame at this
+// floor costs an eighth of that and looks the same (a held frame's SSIM
+// against the painted frame 0.983 to 0.987 either way).
+constexpr int vp9finest = 6;
 // A key frame at least this often, so that a player seeks anywhere quickly.
 constexpr int keyframeseconds = 2;
 
@@ -72,7 +79,7 @@ std::string pipelinetext(const std::string &extension, QSize size, int fps, QStr
     return video +
            "vp9enc name=vp9 deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
            "end-usage=cq cq-level=" +
-           std::to_string(vp9quality) +
+           std::to_string(vp9quality) + " min-quantizer=" + std::to_string(vp9finest) +
            " target-bitrate=" + std::to_string(std::clamp(pixels * 4, 2000000, 80000000)) +
            " keyframe-max-dist=" + keyframes + muxqueue + "webmmux name=mux ! filesink name=sink " +
            audio + "opusenc bitrate=128000" + muxqueue + "mux.";
