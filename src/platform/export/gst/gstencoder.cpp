@@ -76,7 +76,11 @@ std::string pipelinetext(const std::string &extension, QSize size, int fps, QStr
     need("vp9enc");
     need("webmmux");
     need("opusenc");
-    return video +
+    // No queue before vp9: the source's own thread already feeds the
+    // encoder, and each picture queued there is 3 MB more at the peak,
+    // where libvpx's fixed buffers (a 100 MB token buffer, cleared, at
+    // 1080p) leave the least room.
+    return "appsrc name=video ! "
            "vp9enc name=vp9 deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
            "end-usage=cq cq-level=" +
            std::to_string(vp9quality) + " min-quantizer=" + std::to_string(vp9finest) +
