@@ -4,8 +4,8 @@
 # and x264 encoding 60 s of one held 1080p frame (the frame the export
 # paints for the first photo) at veryfast, with the export's former fixed
 # bit rate and with its quality-based settings; medians of the runs. Then a
-# 10-minute show's peak memory, and the SSIM of held frames (ffmpeg's ssim
-# filter, on the BT.709 YUV of the painted frame) with the file's size.
+# 10-minute show's peak memory (MP4 and WebM), and the SSIM of held frames
+# (ffmpeg's ssim filter, on the BT.709 YUV of the painted frame).
 # Usage: bench/videoexport_vs_x264.sh [build folder] [runs=3]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -46,13 +46,16 @@ for kind in ("mp4", "webm"):
     print(f"{kind}: 60 s in {took:.2f} s (median of {len(lines)}): {60 / took:.1f}x real time, "
           f"{took / fixed:.2f}x x264 alone at the fixed bit rate; peak memory {mem} MB; file {size} MB")
 PY
-echo "10-minute show: $(bench 600 mp4 "$work/photos")"
+for kind in mp4 webm; do echo "10-minute show: $(bench 600 "$kind" "$work/photos")"; done
 ssim() {
   ffmpeg -v info -i "$1" -i "$2" -lavfi "[0:v]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[a];\
 [1:v]fps=30,select=eq(n\,$3),format=yuv420p[b];[a][b]ssim" -f null - 2>&1 | grep -o "All:[0-9.]*"
 }
 for kind in mp4 webm; do
   [ "$kind" = webm ] && bench 60 webm "$work/photos" "$work/keep" > /dev/null
-  echo "$kind held frames' SSIM: 24 MP $(ssim "$work/keep/held0.png" "$work/keep/show.$kind" 120)," \
-    "50 MP $(ssim "$work/keep/held1.png" "$work/keep/show.$kind" 270)"
+  # Each photo's first long frame (after its reveal) and a key frame cut into it.
+  echo "$kind held frames' SSIM: 24 MP $(ssim "$work/keep/held0.png" "$work/keep/show.$kind" 30)," \
+    "$(ssim "$work/keep/held0.png" "$work/keep/show.$kind" 120)," \
+    "50 MP $(ssim "$work/keep/held1.png" "$work/keep/show.$kind" 165)," \
+    "$(ssim "$work/keep/held1.png" "$work/keep/show.$kind" 270)"
 done

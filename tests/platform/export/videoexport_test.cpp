@@ -331,6 +331,46 @@ TEST_F(VideoExportTest, APlayerShowsThePicturesColours) {
   }
 }
 
+namespace {
+// What a command writes on its standard output and error.
+std::string commandoutput(const std::string &command) {
+  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe)
+    return "cannot run " + command;
+  std::string bytes;
+  char chunk[65536];
+  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
+    bytes.append(chunk, got);
+  pclose(pipe);
+  return bytes;
+}
+} // namespace
+
+// A player seeking into a held picture, past the key frame cut into it,
+// decodes from a key frame: every frame after the seek decodes.
+TEST_F(VideoExportTest, APlayerSeeksIntoAHeldPicture) {
+  resettable(t, "1");
+  t[0].comment = "0";
+  set(1, "red.png", "1", "", "");
+  set(2, "green.jpg", "1", "", "");
+  set(3, "blue.bmp", "1", "", "");
+  set(4, "red.png", "1", "", "");
+  for (const char *name : {"seek.webm", "seek.mp4"}) {
+    SCOPED_TRACE(name);
+    settings.output = dir.file(name);
+    const VideoExportResult r = exportvideo(t, settings);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    for (const double seconds : {0.5, 1.5, 2.5, 3.5}) {
+      SCOPED_TRACE(seconds);
+      const std::string seek =
+          "ffmpeg -v error -ss " + std::to_string(seconds) + " -i \"" + settings.output + "\" ";
+      EXPECT_EQ(commandoutput(seek + "-f null -"), "");
+      EXPECT_EQ(commandoutput(seek + "-frames:v 1 -f rawvideo -pix_fmt gray -").size(),
+                std::size_t(settings.size.width() * settings.size.height()));
+    }
+  }
+}
+
 TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
   // A MIDI file of one note, half a second long.
   const std::string track = std::string("\x00\x90\x3c\x60", 4) +

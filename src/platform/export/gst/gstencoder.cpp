@@ -1,6 +1,7 @@
 #include "platform/export/gst/gstencoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <gst/app/gstappsrc.h>
 #include <gst/video/video.h>
@@ -25,6 +26,13 @@ bool hasfactory(const char *name) {
 constexpr int x264quality = 20;
 // vp9's quality level, under a bit rate only the busiest frames reach.
 constexpr int vp9quality = 24;
+// The finest quantizer vp9 may pick. A held picture is one frame lasting
+// seconds, whose bit budget the rate control spends on ever finer key
+// frames: each forced key frame of a long show came out finer than the one
+// before, up to the budget's cap (650 KB each), where a key frame at this
+// floor costs an eighth of that and looks the same (a held frame's SSIM
+// against the painted frame 0.983 to 0.987 either way).
+constexpr int vp9finest = 6;
 // A key frame at least this often, so that a player seeks anywhere quickly.
 constexpr int keyframeseconds = 2;
 
@@ -68,10 +76,14 @@ std::string pipelinetext(const std::string &extension, QSize size, int fps, QStr
     need("vp9enc");
     need("webmmux");
     need("opusenc");
-    return video +
-           "vp9enc deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
+    // No queue before vp9: the source's own thread already feeds the
+    // encoder, and each picture queued there is 3 MB more at the peak,
+    // where libvpx's fixed buffers (a 100 MB token buffer, cleared, at
+    // 1080p) leave the least room.
+    return "appsrc name=video ! "
+           "vp9enc name=vp9 deadline=1 cpu-used=8 threads=2 row-mt=true lag-in-frames=0 "
            "end-usage=cq cq-level=" +
-           std::to_string(vp9quality) +
+           std::to_string(vp9quality) + " min-quantizer=" + std::to_string(vp9finest) +
            " target-bitrate=" + std::to_string(std::clamp(pixels * 4, 2000000, 80000000)) +
            " keyframe-max-dist=" + keyframes + muxqueue + "webmmux name=mux ! filesink name=sink " +
            audio + "opusenc bitrate=128000" + muxqueue + "mux.";
@@ -82,6 +94,23 @@ std::string pipelinetext(const std::string &extension, QSize size, int fps, QStr
 
 GstClockTime frametime(std::int64_t f, int fps) {
   return gst_util_uint64_scale(guint64(f), GST_SECOND, guint64(fps));
+}
+
+// The WebM muxer writes a frame longer than the track's frame length as a
+// block group with its duration but without a reference, which a Matroska
+// reader takes for a key frame: a player seeking into a held picture then
+// starts decoding there and misses the frames it refers to. Without its
+// duration a frame is a simple block, flagged key or not, and lasts until
+// the next; the last frame sent is one frame long and keeps its own.
+GstPadProbeReturn droplongduration(GstPad *, GstPadProbeInfo *info, gpointer oneframe) {
+  GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  const auto frame = GstClockTime(reinterpret_cast<std::uintptr_t>(oneframe));
+  if (GST_BUFFER_DURATION_IS_VALID(buffer) && GST_BUFFER_DURATION(buffer) > frame + frame / 2) {
+    buffer = gst_buffer_make_writable(buffer);
+    GST_BUFFER_DURATION(buffer) = GST_CLOCK_TIME_NONE;
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+  }
+  return GST_PAD_PROBE_OK;
 }
 
 // Stamps a buffer as frames from..to.
@@ -126,6 +155,12 @@ public:
     video_.reset(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "video"));
     audio_.reset(gst_bin_get_by_name(GST_BIN(pipeline_.get()), "audio"));
     setupsources(size);
+    if (GstPtr vp9{gst_bin_get_by_name(GST_BIN(pipeline_.get()), "vp9")}) {
+      GstPad *out = gst_element_get_static_pad(vp9.get(), "src");
+      gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_BUFFER, droplongduration,
+                        reinterpret_cast<gpointer>(std::uintptr_t(frametime(1, fps))), nullptr);
+      gst_object_unref(out);
+    }
     bus_.reset(gst_element_get_bus(pipeline_.get()));
     if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
       return buserror(QStringLiteral("動画の書き出しを始められません"));
