@@ -4,6 +4,11 @@
 // screen counted from its frame change; prints when each frame's drawing is
 // done against its refresh (median, 99th percentile; negative is in time),
 // how many refreshes while an effect runs got no frame, and the show's drift.
+// With Ken Burns it also checks each painted frame's motion against the
+// show's clock: the window onto the picture the painter drew against the one
+// the rule gives for the refresh the frame's painting made, as a share of
+// one frame's motion (0: where the clock puts it; 1: a whole frame behind or
+// ahead, a catch-up jump).
 // Run it through effecttiming.sh, which starts Xvfb at 1920×1080.
 // Usage: effecttiming crossfade|kenburns [frames]
 // (The frame clock's ticks are taken as due on the whole second from the
@@ -16,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -45,6 +51,47 @@ private:
   QEvent::Type type_;
   std::function<void()> call_;
 };
+
+// Passes an event of one type on to the object's own handler and calls
+// back once that has handled it, with the ms it took: when a window's paint
+// is done.
+class AfterEvent : public QObject {
+public:
+  AfterEvent(QEvent::Type type, std::function<void(double)> call)
+      : type_(type), call_(std::move(call)) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != type_ || busy_)
+      return false;
+    busy_ = true;
+    QElapsedTimer took;
+    took.start();
+    watched->event(event);
+    busy_ = false;
+    call_(double(took.nsecsElapsed()) / 1e6);
+    return true;
+  }
+
+private:
+  QEvent::Type type_;
+  std::function<void(double)> call_;
+  bool busy_ = false;
+};
+
+// How far a window lies from another, as a share of one frame's motion
+// (the step its edges take in one refresh along the path).
+double motionerror(const ViewRect &drawn, const ViewRect &due, const KenBurns &path,
+                   double frameshare) {
+  const auto edges = [](const ViewRect &r) {
+    return std::array<double, 4>{r.left, r.top, r.left + r.width, r.top + r.height};
+  };
+  const auto a = edges(drawn), b = edges(due), from = edges(path.from), to = edges(path.to);
+  double off = 0, step = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    off = std::max(off, std::abs(a[i] - b[i]));
+    step = std::max(step, std::abs(to[i] - from[i]) * frameshare);
+  }
+  return step > 0 ? off / step : 0;
+}
 
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -109,13 +156,50 @@ int main(int argc, char **argv) {
   double start = 0;
   EventCall effectclock(QEvent::Timer, [&] { start = clock.nsecsElapsed() / 1e6 - change; });
   effectframes->installEventFilter(&effectclock);
+  std::vector<double> woken, drawing, painting; // ms: before the refresh, and how long
   QObject::connect(effectframes, &QTimer::timeout, [&] {
     const double refresh = std::ceil((start - period / 2) / period);
-    late.push_back(clock.nsecsElapsed() / 1e6 - change - refresh * period);
+    const double done = clock.nsecsElapsed() / 1e6 - change;
+    late.push_back(done - refresh * period);
+    woken.push_back(refresh * period - start);
+    drawing.push_back(done - start);
     if (last >= 0)
       gaps.push_back(refresh - last);
     last = refresh;
   });
+
+  // Each moving frame against the show's clock: when its drawing is done
+  // it waits for the window's paint; the refresh after that paint is the
+  // one it is shown at, and the rule says where the picture is then.
+  std::vector<double> painted; // painted, after the moment it shows, ms
+  std::vector<double> motion;  // off the clock, in frames' motion
+  std::uint64_t seen = 0;
+  bool waiting = false;
+  double drawnchange = 0;
+  ShowPainter::Motion drawn;
+  const auto moved = [&] {
+    const ShowPainter::Motion &m = Form3->painter().motion();
+    if (m.drawn == seen)
+      return;
+    seen = m.drawn;
+    drawn = m;
+    drawnchange = change;
+    waiting = true;
+  };
+  QObject::connect(effectframes, &QTimer::timeout, moved);
+  QObject::connect(Form3->Timer1, &QTimer::timeout, moved); // the change's own frame
+  AfterEvent paintdone(QEvent::UpdateRequest, [&](double took) {
+    if (!waiting)
+      return;
+    painting.push_back(took);
+    waiting = false;
+    const double at = clock.nsecsElapsed() / 1e6 - drawnchange;
+    painted.push_back(at - double(drawn.ms));
+    const double shown = std::ceil(at / period) * period;
+    const ViewRect due = kenburnsat(drawn.path, shown / double(drawn.motionms));
+    motion.push_back(motionerror(drawn.view, due, drawn.path, period / double(drawn.motionms)));
+  });
+  Form3->installEventFilter(&paintdone);
 
   Form3->show();
   QElapsedTimer show;
@@ -145,5 +229,19 @@ int main(int argc, char **argv) {
               late.size(), percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0));
   std::printf("refreshes without a frame while an effect ran: %.0f (in %td gaps)\n", skipped,
               missed);
+  std::printf("where the time goes, median/p99 ms: woken %.2f/%.2f before the refresh, drawing "
+              "%.2f/%.2f, painting %.2f/%.2f\n",
+              percentile(woken, 0.5), percentile(woken, 0.01), percentile(drawing, 0.5),
+              percentile(drawing, 0.99), percentile(painting, 0.5), percentile(painting, 0.99));
+  if (!motion.empty()) {
+    std::printf("moving frames painted: %zu; painted, after the moment they show: median %+.2f ms, "
+                "p99 %+.2f ms, max %+.2f ms\n",
+                painted.size(), percentile(painted, 0.5), percentile(painted, 0.99),
+                percentile(painted, 1.0));
+    std::printf("motion off the show's clock at the refresh shown, in one frame's motion: "
+                "median %.3f, p99 %.3f, worst %.3f; frames off by more than 0.1: %td\n",
+                percentile(motion, 0.5), percentile(motion, 0.99), percentile(motion, 1.0),
+                std::count_if(motion.begin(), motion.end(), [](double e) { return e > 0.1; }));
+  }
   return 0;
 }

@@ -235,6 +235,7 @@ bool ShowPainter::moving() const {
 
 void ShowPainter::drawmoving(QImage &layer, std::int64_t ms) {
   const ViewRect view = kenburnsat(path_, double(ms) / double(plan_.motionms));
+  motion_ = {path_, plan_.motionms, view, ms, motion_.drawn + 1};
   QPainter painter(&layer);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(

@@ -55,6 +55,7 @@ public:
 
   const QImage &screen() const { return painter_.image(); }
   const Reveal &reveal() const { return painter_.reveal(); }
+  const ShowPainter &painter() const { return painter_; }
 
   // For the window's resize and paint events.
   void resized();
