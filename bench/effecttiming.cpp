@@ -24,8 +24,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/show/transition.h"
@@ -138,6 +140,9 @@ int main(int argc, char **argv) {
   const double rate = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : 60;
   const double period = 1000 / rate;
 
+  // Each frame's figures, when asked for: EFFECTTIMING_LOG=file.
+  FILE *log =
+      std::getenv("EFFECTTIMING_LOG") ? std::fopen(std::getenv("EFFECTTIMING_LOG"), "w") : nullptr;
   QElapsedTimer clock;
   std::vector<double> late; // ready after its refresh, ms
   std::vector<double> gaps; // between frames of one effect, in refreshes
@@ -150,17 +155,27 @@ int main(int argc, char **argv) {
     last = -1;
   });
   Form3->Timer1->installEventFilter(&frameclock);
-  // Each effect frame is drawn for a refresh (as the window counts them from
-  // the change's due time): how long after that refresh its drawing ends
+  // Each effect frame is drawn for a refresh (the moment the painter drew,
+  // counted from the change's due time): how long after that refresh its
+  // drawing (and the painting, when the window paints at once) ends
   // (at most 0 when it is on time), and the refreshes no frame was drawn for.
   double start = 0;
-  EventCall effectclock(QEvent::Timer, [&] { start = clock.nsecsElapsed() / 1e6 - change; });
+  std::int64_t drawnbefore = -1;
+  EventCall effectclock(QEvent::Timer, [&] {
+    start = clock.nsecsElapsed() / 1e6 - change;
+    drawnbefore = Form3->painter().effectdrawnat();
+  });
   effectframes->installEventFilter(&effectclock);
-  std::vector<double> woken, drawing, painting; // ms: before the refresh, and how long
+  std::vector<double> woken, drawing, painting; // ms: before the refresh, how long each took
   QObject::connect(effectframes, &QTimer::timeout, [&] {
-    const double refresh = std::ceil((start - period / 2) / period);
+    const double refresh = std::round(double(Form3->painter().effectdrawnat()) / period);
+    if (Form3->painter().effectdrawnat() == drawnbefore)
+      return; // woken early, armed again for its time
     const double done = clock.nsecsElapsed() / 1e6 - change;
     late.push_back(done - refresh * period);
+    if (log)
+      std::fprintf(log, "frame change %+.0f refresh %.0f woken %.2f handler %.2f late %+.2f\n",
+                   change - zero, refresh, refresh * period - start, done - start, late.back());
     woken.push_back(refresh * period - start);
     drawing.push_back(done - start);
     if (last >= 0)
@@ -168,36 +183,31 @@ int main(int argc, char **argv) {
     last = refresh;
   });
 
-  // Each moving frame against the show's clock: when its drawing is done
-  // it waits for the window's paint; the refresh after that paint is the
-  // one it is shown at, and the rule says where the picture is then.
+  // When each effect frame is painted (the window's paint done, at once in
+  // its timer's handler or after it), against the moment it shows; and each
+  // moving frame against the show's clock: the refresh after its painting
+  // is the one it is shown at, and the rule says where the picture is then.
   std::vector<double> painted; // painted, after the moment it shows, ms
   std::vector<double> motion;  // off the clock, in frames' motion
+  bool paintdue = false;
   std::uint64_t seen = 0;
-  bool waiting = false;
-  double drawnchange = 0;
-  ShowPainter::Motion drawn;
-  const auto moved = [&] {
+  EventCall effectpaint(QEvent::Timer, [&] { paintdue = true; });
+  effectframes->installEventFilter(&effectpaint);
+  AfterEvent paintdone(QEvent::UpdateRequest, [&](double took) {
+    painting.push_back(took);
+    const double at = clock.nsecsElapsed() / 1e6 - change;
+    if (std::exchange(paintdue, false))
+      painted.push_back(at - double(Form3->painter().effectdrawnat()));
     const ShowPainter::Motion &m = Form3->painter().motion();
     if (m.drawn == seen)
       return;
     seen = m.drawn;
-    drawn = m;
-    drawnchange = change;
-    waiting = true;
-  };
-  QObject::connect(effectframes, &QTimer::timeout, moved);
-  QObject::connect(Form3->Timer1, &QTimer::timeout, moved); // the change's own frame
-  AfterEvent paintdone(QEvent::UpdateRequest, [&](double took) {
-    if (!waiting)
-      return;
-    painting.push_back(took);
-    waiting = false;
-    const double at = clock.nsecsElapsed() / 1e6 - drawnchange;
-    painted.push_back(at - double(drawn.ms));
     const double shown = std::ceil(at / period) * period;
-    const ViewRect due = kenburnsat(drawn.path, shown / double(drawn.motionms));
-    motion.push_back(motionerror(drawn.view, due, drawn.path, period / double(drawn.motionms)));
+    const ViewRect due = kenburnsat(m.path, shown / double(m.motionms));
+    motion.push_back(motionerror(m.view, due, m.path, period / double(m.motionms)));
+    if (log)
+      std::fprintf(log, "moving change %+.0f drawn for %lld ms, painted %.2f, off %.3f\n",
+                   change - zero, static_cast<long long>(m.ms), at, motion.back());
   });
   Form3->installEventFilter(&paintdone);
 
@@ -229,18 +239,22 @@ int main(int argc, char **argv) {
               late.size(), percentile(late, 0.5), percentile(late, 0.99), percentile(late, 1.0));
   std::printf("refreshes without a frame while an effect ran: %.0f (in %td gaps)\n", skipped,
               missed);
-  std::printf("where the time goes, median/p99 ms: woken %.2f/%.2f before the refresh, drawing "
-              "%.2f/%.2f, painting %.2f/%.2f\n",
+  std::printf("where the time goes, median/p99 ms: woken %.2f/%.2f before the refresh, the "
+              "timer's handler %.2f/%.2f, painting %.2f/%.2f\n",
               percentile(woken, 0.5), percentile(woken, 0.01), percentile(drawing, 0.5),
               percentile(drawing, 0.99), percentile(painting, 0.5), percentile(painting, 0.99));
+  std::printf("effect frames painted: %zu, after the moment they show: median %+.2f ms, p99 %+.2f "
+              "ms, max %+.2f ms\n",
+              painted.size(), percentile(painted, 0.5), percentile(painted, 0.99),
+              percentile(painted, 1.0));
+  if (log)
+    std::fclose(log);
   if (!motion.empty()) {
-    std::printf("moving frames painted: %zu; painted, after the moment they show: median %+.2f ms, "
-                "p99 %+.2f ms, max %+.2f ms\n",
-                painted.size(), percentile(painted, 0.5), percentile(painted, 0.99),
-                percentile(painted, 1.0));
-    std::printf("motion off the show's clock at the refresh shown, in one frame's motion: "
+    std::printf("moving frames: %zu; off the show's clock at the refresh shown, in one frame's "
+                "motion: "
                 "median %.3f, p99 %.3f, worst %.3f; frames off by more than 0.1: %td\n",
-                percentile(motion, 0.5), percentile(motion, 0.99), percentile(motion, 1.0),
+                motion.size(), percentile(motion, 0.5), percentile(motion, 0.99),
+                percentile(motion, 1.0),
                 std::count_if(motion.begin(), motion.end(), [](double e) { return e > 0.1; }));
   }
   return 0;

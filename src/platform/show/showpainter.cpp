@@ -198,6 +198,7 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
 QRegion ShowPainter::effectat(std::int64_t ms) {
   if (!running_)
     return QRegion();
+  effectms_ = ms;
   const bool moves = moving();
   const int share = crossfadeshare(ms, plan_.fadems);
   QRegion changed;

@@ -94,6 +94,8 @@ public:
     std::uint64_t drawn = 0;
   };
   const Motion &motion() const { return motion_; }
+  // The ms the last effect frame was drawn for.
+  std::int64_t effectdrawnat() const { return effectms_; }
 
 private:
   void drawbar();
@@ -126,4 +128,5 @@ private:
   KenBurns path_;
   bool running_ = false, fading_ = false;
   Motion motion_;
+  std::int64_t effectms_ = 0;
 };

@@ -69,6 +69,8 @@ private:
   QElapsedTimer since_; // since the change was due, less late_
   qint64 late_ = 0;
   bool first_ = false;
+  qint64 drawn_ = 0;  // the refresh the last frame was drawn for, counted from the change
+  double work_ = 3.0; // a frame's drawing and painting lately, ms
   ShowPainter painter_;
   std::mt19937 random_;
   bool ticking_ = false;
