@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -212,6 +213,13 @@ int main(int argc, char **argv) {
   Form3->installEventFilter(&paintdone);
 
   Form3->show();
+  // Start is pressed on a window on the screen, as a user does: its first
+  // frame is not held up by the window's mapping.
+  QElapsedTimer mapping;
+  mapping.start();
+  while ((!Form3->windowHandle() || !Form3->windowHandle()->isExposed()) &&
+         mapping.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   QElapsedTimer show;
   clock.start();
   Form3->Button1Click(); // the first frame's picture decoded and on the screen

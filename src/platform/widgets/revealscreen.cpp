@@ -97,53 +97,26 @@ void RevealScreen::effectat(qint64 ms) {
     window_->update(changed);
 }
 
-namespace {
-// How long before its refresh a frame is begun: twice what its drawing and
-// painting take lately and a timer waking a little late, 5 ms at least and
-// never so soon that it could be shown at the refresh before.
-double framelead(double work, double period) {
-  return std::clamp(2 * work + 2, 5.0, period - 2);
-}
-} // namespace
-
 void RevealScreen::nextframe() {
-  // Each frame shows the moment of the refresh it is drawn for, counted
-  // from when the change was due, so a late frame never slows the effect.
-  // It is drawn for the first refresh its drawing and painting can still
-  // make: one that cannot make its own refresh shows the next one's moment,
-  // not a moment the screen has already passed (it would be shown a refresh
-  // late, a frame behind, and the next frame would jump).
   const QScreen *screen = window_->screen();
   const double rate = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : 60;
   const double period = 1000 / rate;
   const auto now = [this] { return double(since_.nsecsElapsed()) / 1e6 + double(late_); };
   const double at = now();
-  double lead = framelead(work_, period);
-  auto refresh = static_cast<qint64>(std::ceil((at + work_) / period));
-  if (!first_) {
-    refresh = std::max(refresh, drawn_ + 1); // a timer woken early draws no refresh twice
-    // A frame that waits for a later refresh than it was woken for begins
-    // at its own time: begun sooner, it could be shown a refresh early.
-    const double due = double(refresh) * period - lead;
-    if (due > at + 1) {
-      frames_->start(int(std::lround(due - at)));
-      return;
-    }
-  }
+  const FrameTurn turn = first_ ? pace_.first(at, period) : pace_.woken(at, period);
   first_ = false;
-  drawn_ = refresh;
-  const QRegion changed = painter_.effectat(std::llround(double(refresh) * period));
-  // Painted at once: the frame is on its way to the screen when the work
-  // it took is measured.
+  if (turn.wait > 0) {
+    frames_->start(int(std::lround(turn.wait)));
+    return;
+  }
+  const QRegion changed = painter_.effectat(std::llround(double(turn.refresh) * period));
+  // Painted at once: the frame is on its way to the screen when what it
+  // took is measured.
   if (!changed.isEmpty())
     window_->repaint(changed);
-  // Lately: a slow frame (another program's turn) moves it a little.
-  work_ += (now() - at - work_) / 8;
-  if (!painter_.running())
-    return;
-  lead = framelead(work_, period);
-  const double due = double(refresh + 1) * period - lead;
-  frames_->start(std::max(0, int(std::lround(due - now()))));
+  pace_.took(now() - at);
+  if (painter_.running())
+    frames_->start(std::max(0, int(std::lround(pace_.nextbegin(period) - now()))));
 }
 
 void RevealScreen::resized() {

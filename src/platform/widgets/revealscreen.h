@@ -10,6 +10,7 @@
 #include <QImage>
 #include <random>
 
+#include "core/show/framepace.h"
 #include "core/show/reveal.h"
 #include "platform/picture/pictureload.h"
 #include "platform/show/showpainter.h"
@@ -69,8 +70,7 @@ private:
   QElapsedTimer since_; // since the change was due, less late_
   qint64 late_ = 0;
   bool first_ = false;
-  qint64 drawn_ = 0;  // the refresh the last frame was drawn for, counted from the change
-  double work_ = 3.0; // a frame's drawing and painting lately, ms
+  FramePace pace_;
   ShowPainter painter_;
   std::mt19937 random_;
   bool ticking_ = false;
