@@ -203,6 +203,8 @@ int main(int argc, char **argv) {
     if (m.drawn == seen)
       return;
     seen = m.drawn;
+    if (zero == 0)
+      return; // Start's own frame, before the show's clock runs
     const double shown = std::ceil(at / period) * period;
     const ViewRect due = kenburnsat(m.path, shown / double(m.motionms));
     motion.push_back(motionerror(m.view, due, m.path, period / double(m.motionms)));

@@ -4,20 +4,26 @@
 #include <cmath>
 
 FrameTurn FramePace::first(double at, double period) {
+  waited_ = false;
   drawn_ = static_cast<std::int64_t>(std::ceil((at + work_) / period));
   return {drawn_, 0};
 }
 
 FrameTurn FramePace::woken(double at, double period) {
-  // The first refresh the drawing can make; a timer woken early draws no
-  // refresh twice.
+  // The first refresh the drawing can make, as the lead allows for it; a
+  // timer woken early draws no refresh twice.
+  const double drawing = std::min(work_, lead(period) - 2);
   const auto refresh =
-      std::max(static_cast<std::int64_t>(std::ceil((at + work_) / period)), drawn_ + 1);
+      std::max(static_cast<std::int64_t>(std::ceil((at + drawing) / period)), drawn_ + 1);
   // One that waits for a later refresh than it was woken for (a timer or a
-  // frame change late) begins at its own time.
+  // frame change late) begins at its own time; one woken late again after
+  // waiting is drawn at once, so a busy machine never starves the effect.
   const double begin = double(refresh) * period - lead(period);
-  if (begin > at + 1)
+  if (begin > at + 1 && !waited_) {
+    waited_ = true;
     return {refresh, begin - at};
+  }
+  waited_ = false;
   drawn_ = refresh;
   return {refresh, 0};
 }

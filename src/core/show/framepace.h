@@ -32,4 +32,5 @@ public:
 private:
   double work_ = 3.0;      // what a frame's drawing and painting take lately
   std::int64_t drawn_ = 0; // the refresh the last frame was drawn for
+  bool waited_ = false;    // the last wake drew nothing
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/show/framepace.h"
 
 namespace {
@@ -51,4 +53,26 @@ TEST(FramePace, TheLeadFollowsWhatFramesTakeWithinABoundOfOneRefresh) {
   pace.took(20);
   EXPECT_DOUBLE_EQ(pace.lead(period), period - 2);
   EXPECT_DOUBLE_EQ(pace.nextbegin(period), period - pace.lead(period));
+}
+
+// Frames slower than a refresh (a busy machine) are each drawn, for a
+// refresh or two later, and a timer late again after waiting draws at
+// once: the effect goes on, never waiting for ever.
+TEST(FramePace, SlowFramesAndLateTimersNeverStopTheEffect) {
+  FramePace pace;
+  pace.first(0, period);
+  pace.took(30);
+  std::int64_t last = 1;
+  double at = pace.nextbegin(period);
+  for (int n = 0; n < 20; ++n) {
+    FrameTurn turn = pace.woken(at, period);
+    if (turn.wait > 0)
+      turn = pace.woken(at + turn.wait + 5, period); // woken 5 ms late again
+    EXPECT_EQ(turn.wait, 0) << n;
+    EXPECT_GT(turn.refresh, last) << n;
+    EXPECT_LE(turn.refresh, last + 3) << n; // 30 ms is nearly two refreshes
+    last = turn.refresh;
+    pace.took(30);
+    at = std::max(at + 30, pace.nextbegin(period));
+  }
 }
