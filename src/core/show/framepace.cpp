@@ -5,14 +5,14 @@
 
 FrameTurn FramePace::first(double at, double period) {
   waited_ = false;
-  drawn_ = static_cast<std::int64_t>(std::ceil((at + work_) / period));
+  drawn_ = static_cast<std::int64_t>(std::ceil((at + typical_) / period));
   return {drawn_, 0};
 }
 
 FrameTurn FramePace::woken(double at, double period) {
   // The first refresh the drawing can make, as the lead allows for it; a
   // timer woken early draws no refresh twice.
-  const double drawing = std::min(work_, lead(period) - 2);
+  const double drawing = std::min(typical_, lead(period) - 2);
   const auto refresh =
       std::max(static_cast<std::int64_t>(std::ceil((at + drawing) / period)), drawn_ + 1);
   // One that waits for a later refresh than it was woken for (a timer or a
@@ -29,9 +29,11 @@ FrameTurn FramePace::woken(double at, double period) {
 }
 
 void FramePace::took(double ms) {
-  // A slower frame at once (a crossfade's frames after a change cost more
-  // than the moving picture's alone), a faster one slowly.
-  work_ = std::max(ms, work_ + (ms - work_) / 8);
+  // What a frame usually takes, and the slowest lately: followed at once
+  // (a crossfade's frames after a change cost more than the moving picture
+  // alone, another program takes a turn), let go slowly.
+  typical_ += (ms - typical_) / 8;
+  slowest_ = std::max(ms, slowest_ + (ms - slowest_) / 8);
 }
 
 double FramePace::nextbegin(double period) const {
@@ -39,5 +41,5 @@ double FramePace::nextbegin(double period) const {
 }
 
 double FramePace::lead(double period) const {
-  return std::clamp(2 * work_ + 2, 5.0, period - 2);
+  return std::clamp(std::max(2 * typical_, slowest_) + 2, 5.0, period - 2);
 }

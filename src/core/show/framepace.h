@@ -24,13 +24,16 @@ public:
   void took(double ms);
   // When the frame after the one just drawn is to be begun.
   double nextbegin(double period) const;
-  // How long before its refresh a frame is begun: twice what frames took
-  // lately (the slowest at once, then less) and 2 ms for a timer waking
-  // late; 5 ms at least, and at most 2 ms short of a whole refresh.
+  // How long before its refresh a frame is begun: twice what a frame
+  // usually takes or the slowest lately, and 2 ms for a timer waking late;
+  // 5 ms at least, and at most 2 ms short of a whole refresh. The refresh
+  // a frame is for is chosen by what it usually takes: a timer woken late
+  // by a busy machine still draws for the refresh it makes.
   double lead(double period) const;
 
 private:
-  double work_ = 3.0;      // what a frame's drawing and painting take lately
+  double typical_ = 3.0;   // what a frame's drawing and painting usually take
+  double slowest_ = 3.0;   // the slowest lately
   std::int64_t drawn_ = 0; // the refresh the last frame was drawn for
   bool waited_ = false;    // the last wake drew nothing
 };

@@ -38,21 +38,34 @@ TEST(FramePace, EachFrameIsForTheRefreshItCanStillMakeAndBegunAtItsTime) {
   }
 }
 
-// The lead follows a slower frame at once and a faster one slowly, within
-// its bounds.
+// The lead follows a slow frame at once and lets it go slowly, within its
+// bounds.
 TEST(FramePace, TheLeadFollowsWhatFramesTakeWithinABoundOfOneRefresh) {
   FramePace pace;
   EXPECT_DOUBLE_EQ(pace.lead(period), 8); // twice the 3 ms first guessed, and 2
-  pace.took(5);                           // a slower frame
-  EXPECT_DOUBLE_EQ(pace.lead(period), 12);
-  pace.took(1); // a faster one
+  pace.took(9);                           // a slow frame
   EXPECT_DOUBLE_EQ(pace.lead(period), 11);
+  pace.took(1); // a fast one
+  EXPECT_DOUBLE_EQ(pace.lead(period), 10);
   for (int n = 0; n < 100; ++n)
     pace.took(0.5);
   EXPECT_DOUBLE_EQ(pace.lead(period), 5);
   pace.took(20);
   EXPECT_DOUBLE_EQ(pace.lead(period), period - 2);
   EXPECT_DOUBLE_EQ(pace.nextbegin(period), period - pace.lead(period));
+}
+
+// After a slow frame the lead is long; a timer then woken late by a busy
+// machine still draws for the refresh it can make, not one ahead (which
+// would be shown a refresh early).
+TEST(FramePace, ALateTimerAfterASlowFrameDrawsForTheRefreshItMakes) {
+  FramePace pace;
+  pace.first(0, period);
+  pace.took(20);
+  ASSERT_DOUBLE_EQ(pace.lead(period), period - 2);
+  const FrameTurn turn = pace.woken(pace.nextbegin(period) + 4, period);
+  EXPECT_EQ(turn.wait, 0);
+  EXPECT_EQ(turn.refresh, 2);
 }
 
 // Frames slower than a refresh (a busy machine) are each drawn, for a
