@@ -53,6 +53,7 @@ public:
   // screen's refresh draws it otherwise.
   void effectat(qint64 ms) { screen_.effectat(ms); }
   bool effectrunning() const { return screen_.effectrunning(); }
+  const ShowPainter &painter() const { return screen_.painter(); }
 
 protected:
   void showEvent(QShowEvent *event) override;

@@ -198,6 +198,7 @@ void ShowPainter::change(const PictureRegion &picture, int topoffset, bool fit,
 QRegion ShowPainter::effectat(std::int64_t ms) {
   if (!running_)
     return QRegion();
+  effectms_ = ms;
   const bool moves = moving();
   const int share = crossfadeshare(ms, plan_.fadems);
   QRegion changed;
@@ -235,6 +236,7 @@ bool ShowPainter::moving() const {
 
 void ShowPainter::drawmoving(QImage &layer, std::int64_t ms) {
   const ViewRect view = kenburnsat(path_, double(ms) / double(plan_.motionms));
+  motion_ = {path_, plan_.motionms, view, ms, motion_.drawn + 1};
   QPainter painter(&layer);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(

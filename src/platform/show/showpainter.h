@@ -83,6 +83,20 @@ public:
   const QImage &image() const { return frame_; }
   const Reveal &reveal() const { return reveal_; }
 
+  // The last moving frame, for measuring the motion against the show's
+  // clock: the picture's path, its length, the window drawn onto it and the
+  // ms it was drawn for, and how many moving frames were drawn.
+  struct Motion {
+    KenBurns path;
+    std::int64_t motionms = 0;
+    ViewRect view;
+    std::int64_t ms = 0;
+    std::uint64_t drawn = 0;
+  };
+  const Motion &motion() const { return motion_; }
+  // The ms the last effect frame was drawn for.
+  std::int64_t effectdrawnat() const { return effectms_; }
+
 private:
   void drawbar();
   QSize take(const PictureRegion &picture, int topoffset, bool fit, QSize limit);
@@ -113,4 +127,6 @@ private:
   EffectPlan plan_;
   KenBurns path_;
   bool running_ = false, fading_ = false;
+  Motion motion_;
+  std::int64_t effectms_ = 0;
 };

@@ -97,32 +97,26 @@ void RevealScreen::effectat(qint64 ms) {
     window_->update(changed);
 }
 
-namespace {
-// How long before its refresh a frame is drawn: the drawing (a Ken Burns
-// frame at 1080p takes ~2.5 ms) is then done when the screen shows it, and
-// a timer a millisecond or two late still meets it.
-constexpr double framelead = 5.0;
-} // namespace
-
 void RevealScreen::nextframe() {
-  // Each frame shows the moment of the refresh it is drawn for, counted
-  // from when the change was due, so a late frame never slows the effect:
-  // a frame drawn too late for its refresh is drawn for the next one.
   const QScreen *screen = window_->screen();
   const double rate = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : 60;
   const double period = 1000 / rate;
   const auto now = [this] { return double(since_.nsecsElapsed()) / 1e6 + double(late_); };
   const double at = now();
-  // The refresh this frame is for, by its number: the nearest one, or the
-  // one under way for the change's own frame.
-  const auto refresh =
-      static_cast<qint64>(first_ ? std::floor(at / period) : std::ceil((at - period / 2) / period));
+  const FrameTurn turn = first_ ? pace_.first(at, period) : pace_.woken(at, period);
   first_ = false;
-  effectat(std::llround(std::max(double(refresh) * period, at)));
-  if (!painter_.running())
+  if (turn.wait > 0) {
+    frames_->start(int(std::lround(turn.wait)));
     return;
-  const double due = double(refresh + 1) * period - framelead;
-  frames_->start(std::max(0, int(std::lround(due - now()))));
+  }
+  const QRegion changed = painter_.effectat(std::llround(double(turn.refresh) * period));
+  // Painted at once: the frame is on its way to the screen when what it
+  // took is measured.
+  if (!changed.isEmpty())
+    window_->repaint(changed);
+  pace_.took(now() - at);
+  if (painter_.running())
+    frames_->start(std::max(0, int(std::lround(pace_.nextbegin(period) - now()))));
 }
 
 void RevealScreen::resized() {

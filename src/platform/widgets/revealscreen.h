@@ -10,6 +10,7 @@
 #include <QImage>
 #include <random>
 
+#include "core/show/framepace.h"
 #include "core/show/reveal.h"
 #include "platform/picture/pictureload.h"
 #include "platform/show/showpainter.h"
@@ -55,6 +56,7 @@ public:
 
   const QImage &screen() const { return painter_.image(); }
   const Reveal &reveal() const { return painter_.reveal(); }
+  const ShowPainter &painter() const { return painter_; }
 
   // For the window's resize and paint events.
   void resized();
@@ -68,6 +70,7 @@ private:
   QElapsedTimer since_; // since the change was due, less late_
   qint64 late_ = 0;
   bool first_ = false;
+  FramePace pace_;
   ShowPainter painter_;
   std::mt19937 random_;
   bool ticking_ = false;
