@@ -21,6 +21,14 @@ sleep 1.5 # the settings' slide file loads a second after start
 shot() { import -window root "$shots/$1.png"; }
 # How many pixels of two screenshots differ clearly.
 differ() { compare -metric AE -fuzz 8% "$shots/$1.png" "$shots/$2.png" null: 2>&1 | cut -d' ' -f1; }
+# Moments are counted from a mark, not from the last sleep: a screenshot
+# itself takes a while on a busy machine, and the fade lasts a second.
+mark() { started=$(date +%s.%N); }
+at() { # at SECONDS: waits until SECONDS after the mark
+  local left
+  left=$(awk -v s="$started" -v d="$1" -v now="$(date +%s.%N)" 'BEGIN { l = s + d - now; print (l > 0 ? l : 0) }')
+  sleep "$left"
+}
 between() { # between MID BEFORE AFTER: the mid screen is neither
   [ "$(differ "$1" "$2")" -gt 20000 ] || fail "$1 is $2"
   [ "$(differ "$1" "$3")" -gt 20000 ] || fail "$1 is $3"
@@ -36,11 +44,12 @@ clickin "スライドショー上映範囲指定" 325 205
 waitfor visible "slideshow" || fail "no show window"
 sleep 0.5
 clickin slideshow 35 15
-sleep 2.4
+mark
+at 2.4
 shot "auto-$effect-first"
-sleep 1.0
+at 3.4
 shot "auto-$effect-mid"
-sleep 1.6
+at 5.0
 shot "auto-$effect-second"
 between "auto-$effect-mid" "auto-$effect-first" "auto-$effect-second"
 waitfor bash -c "! xdotool search --onlyvisible --name '^slideshow\$' > /dev/null 2>&1" ||
@@ -55,9 +64,10 @@ waitfor visible "$manualtitle" || fail "no manual show"
 sleep 1.5
 shot "manual-$effect-first"
 xdotool windowfocus --sync "$(window "$manualtitle")" key Right
-sleep 0.45
+mark
+at 0.4
 shot "manual-$effect-mid"
-sleep 1.5
+at 1.9
 shot "manual-$effect-second"
 between "manual-$effect-mid" "manual-$effect-first" "manual-$effect-second"
 if [ "$effect" = kenburns ]; then
