@@ -16,6 +16,7 @@
 #include <sys/mount.h>
 
 #include "../../core/tempdir.h"
+#include "../../fixtures/windowsavi.h"
 #include "videodecode.h"
 
 namespace {
@@ -411,38 +412,6 @@ TEST_F(VideoExportTest, DecodesTheShowsSoundKinds) {
     EXPECT_GT(peak, 300); // the synthesiser plays quietly: silence is 0
   }
 }
-
-namespace {
-// A movie made by ffmpeg as Windows programs wrote them: a second of
-// 160×120 at 10 pictures a second, magenta above yellow (a picture stored
-// bottom up shows the wrong way round), with a tone at 11025 Hz.
-void writeavi(const std::string &path, const std::string &video, const std::string &audio) {
-  const std::string command =
-      "ffmpeg -loglevel error -y -f lavfi -i color=c=magenta:s=160x120:r=10:d=1,"
-      "drawbox=y=60:w=160:h=60:color=yellow:t=fill -f lavfi -i "
-      "sine=frequency=660:sample_rate=11025:duration=1 -ac 1 -c:v " +
-      video + " -c:a " + audio + " '" + path + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-// The same file with one stream's codec replaced by one no decoder knows:
-// the picture's FourCC (in the stream header and the bitmap header), or
-// the sound's WAVE format tag.
-void breakcodec(const std::string &path, bool picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (picture) {
-    for (std::size_t at; (at = b.find("MJPG")) != std::string::npos;)
-      b.replace(at, 4, "QZXY");
-  } else {
-    const std::size_t strf = b.find("strf", b.find("auds"));
-    ASSERT_NE(strf, std::string::npos);
-    b[strf + 8] = 0x7A;
-    b[strf + 9] = 0x7A;
-  }
-  writebytes(path, b);
-}
-} // namespace
 
 // The movies of shows made on Windows, one a frame: each codec's picture
 // stands where the movie plays and its sound is heard. A movie with a
