@@ -3,7 +3,8 @@
 // printf-made strings show only as vasprintf: the unwinder cannot walk GLib),
 // GStreamer's registry and fontconfig's cache, all kept until exit; and the
 // few bytes libheif's AV1 decoding leaves behind in dav1d when a file's coded
-// image is empty (heif-convert alone leaks them too). The sanitizer asks for
+// image is empty (heif-convert alone leaks them too), and x265's encoder
+// state when a test writes a HEIC through libheif. The sanitizer asks for
 // this list by name; without it the function is unused.
 extern "C" const char *__lsan_default_suppressions();
 extern "C" const char *__lsan_default_suppressions() {
@@ -12,5 +13,6 @@ extern "C" const char *__lsan_default_suppressions() {
          "leak:__vasprintf_internal\n"
          "leak:libgstreamer-1.0.so\n"
          "leak:libfontconfig.so\n"
-         "leak:libdav1d.so\n";
+         "leak:libdav1d.so\n"
+         "leak:libx265.so\n";
 }
