@@ -78,11 +78,16 @@ double scaleof(const QTransform &t) {
   return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
 }
 
-// Glyphs of this many pixels along the transform's longer axis are beyond
-// what the font rasteriser draws safely; no picture shows such text.
+// Whether text of pixels em, drawn through t scaled to its mean as the text
+// records do, has glyphs the font rasteriser draws safely: not thousands of
+// pixels along the transform's longer axis, nor squeezed to a sliver across
+// it (Qt's glyph cache then copies a bitmap FreeType did not make). No
+// picture shows text so stretched or so flattened.
 bool glyphsfit(const QTransform &t, double pixels) {
-  const double stretch = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-  return pixels * stretch / scaleof(t) <= 20000;
+  const double s = scaleof(t);
+  const double longer = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+  const double shorter = s * s / longer; // the other axis of the same area
+  return pixels * longer / s <= 20000 && longer <= 16 * shorter;
 }
 
 bool finite(const QTransform &t) {

@@ -653,6 +653,14 @@ TEST(MetafileEmfPlus, TextStretchedBeyondAnyGlyphSizeIsLeftOut) {
   expectprobes(rendered(emf.bytes()), {{20, 20, opaqueblue}, {70, 70, opaqueblue}}, "sheared text");
 }
 
+// A fuzzer's second find: text squeezed four thousand times thinner than it
+// is long crashed the font rasteriser; it is left out, the file drawn.
+TEST(MetafileEmfPlus, TextSqueezedToASliverIsLeftOut) {
+  const QImage drawn =
+      loadpicture(QUILLANE_SOURCE_DIR "/tests/fuzz/corpus/metafile/plus-squeezed-text.emf");
+  EXPECT_FALSE(drawn.isNull());
+}
+
 TEST(MetafileEmfPlus, PathsPensAndDamagedRecords) {
   const Words header = plusrecord(0x4001, 1, {0xDBC01002, 1, 96, 96});
   // Path object 1: a closed triangle (0,0) (90,0) (0,90); filled blue.
