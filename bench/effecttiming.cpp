@@ -33,6 +33,7 @@
 
 #include "core/show/transition.h"
 #include "core/sld0.h"
+#include "eventcall.h"
 #include "forms/forms.h"
 #include "forms/sld3.h"
 #include "photo.h"
@@ -40,21 +41,6 @@
 #include "platform/system/timeslice.h"
 
 namespace {
-// Calls back when an object gets an event of one type, before its handlers.
-class EventCall : public QObject {
-public:
-  EventCall(QEvent::Type type, std::function<void()> call) : type_(type), call_(std::move(call)) {}
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == type_)
-      call_();
-    return false;
-  }
-
-private:
-  QEvent::Type type_;
-  std::function<void()> call_;
-};
-
 // Passes an event of one type on to the object's own handler and calls
 // back once that has handled it, with the ms it took: when a window's paint
 // is done.

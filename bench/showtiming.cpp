@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/sld0.h"
+#include "eventcall.h"
 #include "forms/forms.h"
 #include "forms/sld3.h"
 #include "photo.h"
@@ -38,21 +39,6 @@ public:
   }
 
 private:
-  std::function<void()> call_;
-};
-
-// Calls back when an object gets an event of one type.
-class EventCall : public QObject {
-public:
-  EventCall(QEvent::Type type, std::function<void()> call) : type_(type), call_(std::move(call)) {}
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == type_)
-      call_();
-    return false;
-  }
-
-private:
-  QEvent::Type type_;
   std::function<void()> call_;
 };
 
