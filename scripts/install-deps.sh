@@ -36,9 +36,10 @@ packages=(
   # benchmarks (the soak makes its movie with gst-launch and plays its sounds
   # to a sound server of its own with a null output)
   libbenchmark-dev libjpeg-turbo-progs libvips-tools gstreamer1.0-tools pulseaudio
-  # test movies: a phone's H.264 in MP4 (x264enc); the AVIs of Windows shows
-  # (MS Video 1, Cinepak, MJPEG, uncompressed; PCM and MS ADPCM sound)
-  gstreamer1.0-plugins-ugly ffmpeg
+  # test movies: a phone's H.264 in MP4 (x264enc); ffmpeg, listed above, writes
+  # the AVIs of Windows shows (MS Video 1, Cinepak, MJPEG, uncompressed; PCM
+  # and MS ADPCM sound)
+  gstreamer1.0-plugins-ugly
   # fuzzing: libFuzzer and its sanitizers
   clang libclang-rt-14-dev
 )
