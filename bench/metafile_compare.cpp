@@ -1,9 +1,11 @@
 // Renders every file of the metafile corpus and compares it with
 // LibreOffice's rendering: both trimmed of their white margin, scaled to a
 // common size and compared by the RMSE of their grey levels (0 same, 1 all
-// opposite). Prints a table, the counts under 0.10 and 0.20 and the render
-// times, and saves side-by-side sheets of the worst files (ours, the
-// reference, their difference).
+// opposite). Each file is compared twice: drawn at 1280 pixels and scaled
+// down, and drawn at its natural size as LibreOffice drew it (small clip
+// art and one-pixel lines differ most between the two). Prints a table, the
+// counts under 0.10 and 0.20 and the render times, and saves side-by-side
+// sheets of the worst files (ours at 1280, the reference, their difference).
 //
 //   metafile_compare [corpus folder] [sheet folder]
 //   metafile_compare file.emf out.png [long side]     renders one file
@@ -82,8 +84,9 @@ struct Result {
   QSize natural;
   double ms = 0;
   double error = -1; // no reference
+  double naturalerror = -1;
   std::string fault;
-  QImage ours, reference;
+  QImage ours, atnatural, reference;
 };
 
 Result renderone(const std::filesystem::path &file) {
@@ -96,6 +99,7 @@ Result renderone(const std::filesystem::path &file) {
     r.natural = m.naturalsize();
     r.ours = m.render(fitted(r.natural));
     r.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    r.atnatural = m.render(r.natural);
   } catch (const AppError &e) {
     r.fault = e.format();
   }
@@ -175,8 +179,11 @@ int main(int argc, char **argv) {
     if (std::filesystem::exists(ref)) {
       r.reference = trimmed(QImage(QString::fromStdString(ref.string())));
       const QImage ours = r.ours.isNull() ? QImage() : trimmed(onwhite(r.ours));
-      if (!r.reference.isNull())
+      const QImage natural = r.atnatural.isNull() ? QImage() : trimmed(onwhite(r.atnatural));
+      if (!r.reference.isNull()) {
         r.error = ours.isNull() ? 1.0 : rmse(ours, r.reference);
+        r.naturalerror = natural.isNull() ? 1.0 : rmse(natural, r.reference);
+      }
     }
     if (r.fault.empty())
       times.push_back(r.ms);
@@ -184,25 +191,30 @@ int main(int argc, char **argv) {
   }
   std::sort(results.begin(), results.end(),
             [](const Result &a, const Result &b) { return a.error > b.error; });
-  int compared = 0, under10 = 0, under20 = 0, saved = 0;
-  std::printf("%-32s %11s %8s %7s\n", "file", "natural", "ms", "rmse");
+  int compared = 0, under10 = 0, under20 = 0, naturalunder10 = 0, saved = 0;
+  std::printf("%-32s %11s %8s %7s %8s\n", "file", "natural", "ms", "rmse", "natural");
   for (const Result &r : results) {
     if (r.error >= 0) {
       ++compared;
       under10 += r.error < 0.10;
       under20 += r.error < 0.20;
+      naturalunder10 += r.naturalerror < 0.10;
       if (r.error >= 0.10 && saved < 100) {
         sheet(r, sheets);
         ++saved;
       }
     }
-    std::printf("%-32s %5dx%-5d %8.1f %7s %s\n", r.name.c_str(), r.natural.width(),
-                r.natural.height(), r.ms,
-                r.error < 0 ? "-" : QString::number(r.error, 'f', 3).toUtf8().constData(),
-                r.fault.c_str());
+    const auto figure = [](double e) {
+      return e < 0 ? QByteArray("-") : QString::number(e, 'f', 3).toUtf8();
+    };
+    std::printf("%-32s %5dx%-5d %8.1f %7s %8s %s\n", r.name.c_str(), r.natural.width(),
+                r.natural.height(), r.ms, figure(r.error).constData(),
+                figure(r.naturalerror).constData(), r.fault.c_str());
   }
-  std::printf("\n%d files with a reference: %d under RMSE 0.10 (%.0f %%), %d under 0.20\n",
-              compared, under10, compared ? 100.0 * under10 / compared : 0.0, under20);
+  std::printf("\n%d files with a reference: %d under RMSE 0.10 (%.0f %%), %d under 0.20; drawn at "
+              "their natural size %d under 0.10 (%.0f %%)\n",
+              compared, under10, compared ? 100.0 * under10 / compared : 0.0, under20,
+              naturalunder10, compared ? 100.0 * naturalunder10 / compared : 0.0);
   std::sort(times.begin(), times.end());
   if (!times.empty()) {
     double total = 0;
