@@ -4,8 +4,9 @@
 // GStreamer's registry and fontconfig's cache, all kept until exit; and the
 // few bytes libheif's AV1 decoding leaves behind in dav1d when a file's coded
 // image is empty (heif-convert alone leaks them too), and x265's encoder
-// state when a test writes a HEIC through libheif. The sanitizer asks for
-// this list by name; without it the function is unused.
+// state when a test writes a HEIC through libheif; and the Wayland client's
+// objects and Mesa's EGL set-up, kept for the display's life. The sanitizer
+// asks for this list by name; without it the function is unused.
 extern "C" const char *__lsan_default_suppressions();
 extern "C" const char *__lsan_default_suppressions() {
   return "leak:libpulse.so\n"
@@ -14,5 +15,7 @@ extern "C" const char *__lsan_default_suppressions() {
          "leak:libgstreamer-1.0.so\n"
          "leak:libfontconfig.so\n"
          "leak:libdav1d.so\n"
-         "leak:libx265.so\n";
+         "leak:libx265.so\n"
+         "leak:libwayland-client.so\n"
+         "leak:libEGL_mesa.so\n";
 }
