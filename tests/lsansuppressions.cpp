@@ -5,8 +5,9 @@
 // few bytes libheif's AV1 decoding leaves behind in dav1d when a file's coded
 // image is empty (heif-convert alone leaks them too), and x265's encoder
 // state when a test writes a HEIC through libheif; and the Wayland client's
-// objects and Mesa's EGL set-up, kept for the display's life. The sanitizer
-// asks for this list by name; without it the function is unused.
+// objects, Mesa's EGL set-up and the D-Bus client's connection, kept for
+// the session's life. The sanitizer asks for this list by name; without it
+// the function is unused.
 extern "C" const char *__lsan_default_suppressions();
 extern "C" const char *__lsan_default_suppressions() {
   return "leak:libpulse.so\n"
@@ -17,5 +18,6 @@ extern "C" const char *__lsan_default_suppressions() {
          "leak:libdav1d.so\n"
          "leak:libx265.so\n"
          "leak:libwayland-client.so\n"
-         "leak:libEGL_mesa.so\n";
+         "leak:libEGL_mesa.so\n"
+         "leak:libdbus-1.so\n";
 }
