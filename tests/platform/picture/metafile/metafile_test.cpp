@@ -81,6 +81,12 @@ public:
     right_ = right, bottom_ = bottom;
     return *this;
   }
+  // The reference device's size in pixels and millimetres.
+  Emf &device(std::uint32_t width, std::uint32_t height, std::uint32_t mmwidth,
+              std::uint32_t mmheight) {
+    device_ = {width, height, mmwidth, mmheight};
+    return *this;
+  }
   Emf &bounds(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     bounds_ = {static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
                static_cast<std::uint32_t>(right), static_cast<std::uint32_t>(bottom)};
@@ -104,12 +110,8 @@ public:
                  16,
                  0,
                  0,
-                 0,
-                 960,
-                 960,
-                 254,
-                 254};
-    all = all + body_ + Words{14, 20, 0, 16, 20};
+                 0};
+    all = all + device_ + body_ + Words{14, 20, 0, 16, 20};
     all[12] = static_cast<std::uint32_t>(all.size() * 4);
     return std::string(reinterpret_cast<const char *>(all.data()), all.size() * 4);
   }
@@ -119,6 +121,7 @@ private:
   int records_ = 0;
   std::int32_t right_ = 2540, bottom_ = 2540;
   Words bounds_ = {0, 0, 95, 95};
+  Words device_ = {960, 960, 254, 254};
 };
 
 // Record types used below.
@@ -443,6 +446,38 @@ TEST(MetafileDrawing, TextNarrowerThanItsFontKeepsToItsAdvances) {
   EXPECT_GE(ink.left(), 9);
   EXPECT_LE(ink.right(), 10 + 64 + 2);
   EXPECT_GE(ink.height(), 18); // narrowed, not shrunk
+}
+
+TEST(MetafileText, AFontsWidthIsTakenOnItsDevicesOwnPixels) {
+  // Recorded on a screen of 1280×800 pixels on 320×240 mm: its pixels are
+  // 0.25 mm wide and 0.30 mm high, so in the one-inch frame drawn at 96×96
+  // a device pixel is 0.945 output pixels wide and 1.134 high. Arial of em
+  // 30 device pixels and average width 13 is about Arial's own shape on the
+  // device (0.441 em is 13.2), so on the square output its letters are
+  // 0.945 / 1.134 × 13 / 13.2 = 0.82 as wide as the same font without a
+  // width; its baseline stays where it was recorded, 50 × 1.134 = 56.7.
+  auto hhhh = [](std::uint32_t width) {
+    const Words font = Words{1, static_cast<std::uint32_t>(-30), width, 0, 0, 400, 0, 0} +
+                       packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
+    Emf emf;
+    emf.device(1280, 800, 320, 240)
+        .record(82, font)
+        .record(selectobject, {1})
+        .record(setbkmode, {1})
+        .record(settextalign, {24})
+        .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 5, 50, 4, 76, 0, 0, 0, 0, 0, 0} +
+                                 packed(std::string("H\0H\0H\0H\0", 8)));
+    return inkof(rendered(emf.bytes()));
+  };
+  const QRect widened = hhhh(13), plain = hhhh(0);
+  ASSERT_FALSE(widened.isEmpty());
+  ASSERT_FALSE(plain.isEmpty());
+  EXPECT_NEAR(double(widened.width()) / plain.width(), 0.82, 0.05);
+  EXPECT_EQ(widened.height(), plain.height());
+  for (const QRect &ink : {widened, plain}) {
+    EXPECT_LE(ink.bottom(), 57);
+    EXPECT_GE(ink.bottom(), 55);
+  }
 }
 
 TEST(MetafileDrawing, GradientTrianglesShadeBetweenTheirCorners) {
