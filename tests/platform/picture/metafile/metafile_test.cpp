@@ -66,6 +66,42 @@ std::uint32_t bits(float f) {
   return u;
 }
 
+// Record types used below.
+enum : std::uint32_t {
+  polygon = 3,
+  setwindowext = 9,
+  setwindoworg = 10,
+  setviewportext = 11,
+  setviewportorg = 12,
+  setpixelv = 15,
+  gdicomment = 70,
+  createpen = 38,
+  setmapmode = 17,
+  setbkmode = 18,
+  settextalign = 22,
+  settextcolor = 24,
+  movetoex = 27,
+  excludecliprect = 29,
+  intersectcliprect = 30,
+  scaleviewportext = 31,
+  scalewindowext = 32,
+  savedc = 33,
+  restoredc = 34,
+  setworldtransform = 35,
+  selectobject = 37,
+  createbrush = 39,
+  ellipse = 42,
+  rectangle = 43,
+  lineto = 54,
+  beginpath = 59,
+  endpath = 60,
+  fillpath = 62,
+  selectclippath = 67,
+  stretchdibits = 81,
+  exttextoutw = 84,
+  polypolygon16 = 91,
+};
+
 // An EMF whose reference device has 96 pixels an inch and whose frame is one
 // inch square: at its natural size of 96×96, one device unit is one pixel.
 class Emf {
@@ -80,6 +116,11 @@ public:
   Emf &frame(std::int32_t right, std::int32_t bottom) {
     right_ = right, bottom_ = bottom;
     return *this;
+  }
+  // Object 1 made from a font's parameters (EXTCREATEFONTINDIRECTW) and
+  // selected, text drawn on a transparent background.
+  Emf &textfont(const Words &font) {
+    return record(82, font).record(selectobject, {1}).record(setbkmode, {1});
   }
   // The reference device's size in pixels and millimetres.
   Emf &device(std::uint32_t width, std::uint32_t height, std::uint32_t mmwidth,
@@ -122,42 +163,6 @@ private:
   std::int32_t right_ = 2540, bottom_ = 2540;
   Words bounds_ = {0, 0, 95, 95};
   Words device_ = {960, 960, 254, 254};
-};
-
-// Record types used below.
-enum : std::uint32_t {
-  polygon = 3,
-  setwindowext = 9,
-  setwindoworg = 10,
-  setviewportext = 11,
-  setviewportorg = 12,
-  setpixelv = 15,
-  gdicomment = 70,
-  createpen = 38,
-  setmapmode = 17,
-  setbkmode = 18,
-  settextalign = 22,
-  settextcolor = 24,
-  movetoex = 27,
-  excludecliprect = 29,
-  intersectcliprect = 30,
-  scaleviewportext = 31,
-  scalewindowext = 32,
-  savedc = 33,
-  restoredc = 34,
-  setworldtransform = 35,
-  selectobject = 37,
-  createbrush = 39,
-  ellipse = 42,
-  rectangle = 43,
-  lineto = 54,
-  beginpath = 59,
-  endpath = 60,
-  fillpath = 62,
-  selectclippath = 67,
-  stretchdibits = 81,
-  exttextoutw = 84,
-  polypolygon16 = 91,
 };
 
 Emf &solidbrush(Emf &emf, std::uint32_t colour) {
@@ -381,9 +386,7 @@ TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
   const Words font = arial30();
   auto textat = [&](std::uint32_t align) {
     Emf emf;
-    emf.record(82, font) // EXTCREATEFONTINDIRECTW
-        .record(selectobject, {1})
-        .record(setbkmode, {1})
+    emf.textfont(font)
         .record(settextcolor, {blue})
         .record(settextalign, {align})
         .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 50, 2, 76, 0, 0, 0, 0, 0, 0} +
@@ -403,11 +406,9 @@ TEST(MetafileDrawing, TextStandsOnItsReferencePointByAlignment) {
 
   // With advances of 30 the two letters stand 30 apart.
   Emf spaced;
-  spaced.record(82, font)
-      .record(selectobject, {1})
-      .record(setbkmode, {1})
-      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 10, 10, 2, 76, 0, 0, 0, 0, 0, 80} +
-                               packed(std::string("H\0H\0", 4)) + Words{30, 30});
+  spaced.textfont(font).record(exttextoutw,
+                               Words{0, 0, 95, 95, 1, 0, 0, 10, 10, 2, 76, 0, 0, 0, 0, 0, 80} +
+                                   packed(std::string("H\0H\0", 4)) + Words{30, 30});
   const QRect wide = inkof(rendered(spaced.bytes()));
   EXPECT_NEAR(wide.width(), 30 + top.width() / 2.0, 4);
 }
@@ -420,9 +421,7 @@ TEST(MetafileText, CoreFontsKeepWindowsMetricsInTheirStandIns) {
   const Words font =
       Words{1, 40, 0, 0, 0, 400, 0, 0} + packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
   Emf emf;
-  emf.record(82, font)
-      .record(selectobject, {1})
-      .record(setbkmode, {1})
+  emf.textfont(font)
       .record(settextalign, {0})
       .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 10, 1, 76, 0, 0, 0, 0, 0, 0} +
                                packed(std::string("H\0", 2)));
@@ -436,11 +435,9 @@ TEST(MetafileDrawing, TextNarrowerThanItsFontKeepsToItsAdvances) {
   // far wider must not run past the last advance.
   const Words font = arial30();
   Emf emf;
-  emf.record(82, font)
-      .record(selectobject, {1})
-      .record(setbkmode, {1})
-      .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 10, 10, 4, 76, 0, 0, 0, 0, 0, 84} +
-                               packed(std::string("W\0W\0W\0W\0", 8)) + Words{16, 16, 16, 16});
+  emf.textfont(font).record(exttextoutw,
+                            Words{0, 0, 95, 95, 1, 0, 0, 10, 10, 4, 76, 0, 0, 0, 0, 0, 84} +
+                                packed(std::string("W\0W\0W\0W\0", 8)) + Words{16, 16, 16, 16});
   const QRect ink = inkof(rendered(emf.bytes()));
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_GE(ink.left(), 9);
@@ -461,9 +458,7 @@ TEST(MetafileText, AFontsWidthIsTakenOnItsDevicesOwnPixels) {
                        packed(std::string("A\0r\0i\0a\0l\0", 10)) + Words(13, 0);
     Emf emf;
     emf.device(1280, 800, 320, 240)
-        .record(82, font)
-        .record(selectobject, {1})
-        .record(setbkmode, {1})
+        .textfont(font)
         .record(settextalign, {24})
         .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 5, 50, 4, 76, 0, 0, 0, 0, 0, 0} +
                                  packed(std::string("H\0H\0H\0H\0", 8)));
@@ -723,9 +718,7 @@ TEST(MetafileText, GlyphIndicesAreDrawnFromTheStandInFont) {
   // of 20: drawn as the font's glyphs, or its missing-glyph box.
   const Words font = arial30();
   Emf emf;
-  emf.record(82, font)
-      .record(selectobject, {1})
-      .record(setbkmode, {1})
+  emf.textfont(font)
       .record(settextalign, {24})
       .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 50, 2, 76, 0x10, 0, 0, 0, 0, 80} +
                                packed(std::string("\x24\0\x60\xea", 4)) + Words{20, 20});
@@ -773,9 +766,7 @@ TEST(MetafileText, SymbolFontTextDrawsTheSymbolNotABox) {
   const Words font = Words{1, static_cast<std::uint32_t>(-40), 0, 0, 0, 400, 0, 0} +
                      packed(std::string("W\0i\0n\0g\0d\0i\0n\0g\0s\0", 18)) + Words(12, 0);
   Emf emf;
-  emf.record(82, font)
-      .record(selectobject, {1})
-      .record(setbkmode, {1})
+  emf.textfont(font)
       .record(settextalign, {24})
       .record(exttextoutw, Words{0, 0, 95, 95, 1, 0, 0, 20, 60, 1, 76, 0, 0, 0, 0, 0, 0} +
                                packed(std::string("n\0", 2)));
