@@ -2,8 +2,8 @@
 // LibreOffice's rendering: both trimmed of their white margin, scaled to a
 // common size and compared by the RMSE of their grey levels (0 same, 1 all
 // opposite). Each file is compared twice: drawn at 1280 pixels and scaled
-// down, and drawn at its natural size as LibreOffice drew it (small clip
-// art and one-pixel lines differ most between the two). Prints a table, the
+// down, and drawn at the size LibreOffice drew it at, its natural size
+// (small clip art and one-pixel lines differ most between the two). Prints a table, the
 // counts under 0.10 and 0.20 and the render times, and saves side-by-side
 // sheets of the worst files (ours at 1280, the reference, their difference).
 //
@@ -73,6 +73,15 @@ double rmse(const QImage &a, const QImage &reference) {
   return std::sqrt(sum / (w * h));
 }
 
+// LibreOffice drew each reference on an A4 page at 96 dpi: at its natural
+// size, or fitted to the page inside its 40-pixel margins when larger.
+QSize aslibreoffice(QSize natural) {
+  const QSize page(794 - 80, 1123 - 80);
+  return natural.width() <= page.width() && natural.height() <= page.height()
+             ? natural
+             : natural.scaled(page, Qt::KeepAspectRatio);
+}
+
 QSize fitted(QSize natural) {
   const double f = static_cast<double>(longside) / std::max(natural.width(), natural.height());
   return QSize(std::max(1, static_cast<int>(std::lround(natural.width() * f))),
@@ -99,7 +108,7 @@ Result renderone(const std::filesystem::path &file) {
     r.natural = m.naturalsize();
     r.ours = m.render(fitted(r.natural));
     r.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    r.atnatural = m.render(r.natural);
+    r.atnatural = m.render(aslibreoffice(r.natural));
   } catch (const AppError &e) {
     r.fault = e.format();
   }
@@ -193,6 +202,9 @@ int main(int argc, char **argv) {
             [](const Result &a, const Result &b) { return a.error > b.error; });
   int compared = 0, under10 = 0, under20 = 0, naturalunder10 = 0, saved = 0;
   std::printf("%-32s %11s %8s %7s %8s\n", "file", "natural", "ms", "rmse", "natural");
+  const auto figure = [](double e) {
+    return e < 0 ? QByteArray("-") : QString::number(e, 'f', 3).toUtf8();
+  };
   for (const Result &r : results) {
     if (r.error >= 0) {
       ++compared;
@@ -204,15 +216,12 @@ int main(int argc, char **argv) {
         ++saved;
       }
     }
-    const auto figure = [](double e) {
-      return e < 0 ? QByteArray("-") : QString::number(e, 'f', 3).toUtf8();
-    };
     std::printf("%-32s %5dx%-5d %8.1f %7s %8s %s\n", r.name.c_str(), r.natural.width(),
                 r.natural.height(), r.ms, figure(r.error).constData(),
                 figure(r.naturalerror).constData(), r.fault.c_str());
   }
   std::printf("\n%d files with a reference: %d under RMSE 0.10 (%.0f %%), %d under 0.20; drawn at "
-              "their natural size %d under 0.10 (%.0f %%)\n",
+              "LibreOffice's size %d under 0.10 (%.0f %%)\n",
               compared, under10, compared ? 100.0 * under10 / compared : 0.0, under20,
               naturalunder10, compared ? 100.0 * naturalunder10 / compared : 0.0);
   std::sort(times.begin(), times.end());
