@@ -23,6 +23,7 @@
 #include "eventcall.h"
 #include "forms/forms.h"
 #include "forms/sld3.h"
+#include "percentile.h"
 #include "photo.h"
 #include "platform/system/appsetup.h"
 #include "platform/system/timeslice.h"
@@ -82,10 +83,6 @@ std::vector<double> barewindowperiods(QApplication &app, int ticks) {
   return periods;
 }
 
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[static_cast<std::size_t>(p * (v.size() - 1))];
-}
 } // namespace
 
 int main(int argc, char **argv) {
